@@ -1,0 +1,103 @@
+/* Control, menu, message and string numbers shared by the printer program
+   and its language module.  Plain C so that windres reads it too. */
+#ifndef LX_IDS_H
+#define LX_IDS_H
+
+/* main dialog "MAIN" */
+#define IDC_HOLD            1001
+#define IDC_CANCELJOB       1002
+#define IDC_PA1             1003
+#define IDC_PA2             1004
+#define IDC_FORMFEED        1005
+#define IDC_NEWLINE         1006
+#define IDC_HOSTTEXT        1007
+#define IDC_STATUSTEXT      1008
+#define IDC_CONNTEXT        1009
+
+/* main menu */
+#define IDM_CONNECT         4001
+#define IDM_DISCONNECT      4002
+#define IDM_PRINTSETUP      4003
+#define IDM_OPENPROFILE     4004
+#define IDM_SAVEPROFILE     4005
+#define IDM_TESTPAGE        4006
+#define IDM_EXIT            4007
+#define IDM_TRACE           4008
+#define IDM_LU1SETTINGS     4101
+#define IDM_LU3SETTINGS     4102
+#define IDM_LAYOUT          4103
+#define IDM_DESTINATION     4104
+#define IDM_XLATE           4105
+#define IDM_HELPCONTENTS    4201
+#define IDM_ABOUT           4202
+
+/* common dialog buttons */
+#define IDC_DEFAULTS        910
+#define IDC_DIALOGHELP      911
+
+/* About box */
+#define IDC_ABOUT0          200   /* 200 to 205 */
+
+/* "CONNECT" */
+#define IDC_HOSTNAME        221
+#define IDC_LUNAME          222
+#define IDC_TIMEOUT         223
+#define IDC_PORT            224
+#define IDC_LUCONNECT       225
+#define IDC_LUASSOCIATE     226
+#define IDC_MINIMIZE        227
+
+/* "LU1SETTINGS" 301-310, "LU3SETTINGS" 401-407 */
+#define IDC_LU1_FIRST       301
+#define IDC_LU1_HONOR308    308
+#define IDC_LU1_HONOR309    309
+#define IDC_LU1_HONOR310    310
+#define IDC_LU3_FIRST       401
+
+/* "LAYOUT" */
+#define IDC_MODE_FONT       501
+#define IDC_MODE_FIT        502
+#define IDC_COLS_LABEL      503
+#define IDC_COLUMNS         504
+#define IDC_LINES_LABEL     505
+#define IDC_LINES           506
+#define IDC_LEFTMARGIN      507
+#define IDC_RIGHTMARGIN     508
+#define IDC_TOPMARGIN       509
+#define IDC_BOTTOMMARGIN    510
+#define IDC_CHOOSEFONT      511
+#define IDC_FONTTEXT        512
+#define IDC_PORTRAIT        513
+#define IDC_LANDSCAPE       514
+
+/* "DESTINATION" */
+#define IDC_DEST_PRINTER    601
+#define IDC_DEST_LPT1       602
+#define IDC_DEST_LPT2       603
+#define IDC_DEST_LPT3       604
+#define IDC_DEST_FILE       605
+#define IDC_FILENAME        606
+#define IDC_FILENAME_LABEL  607
+#define IDC_INITSTRING      608
+#define IDC_DEINITSTRING    609
+#define IDC_INIT_LABEL      610
+#define IDC_DEINIT_LABEL    611
+#define IDC_PRINTSETUPBTN   612
+#define IDC_BYPASSGDI       613
+#define IDC_PRINTERTEXT     614
+#define IDC_PAPERTEXT       615
+
+/* "XLATEDLG" 701-718 */
+#define IDC_XLAT_FIRST      701
+
+/* private messages (WM_USER + n) */
+#define UM_DIALOG_HELP          1026
+#define UM_XLAT_REFRESH         1134
+#define UM_DIALOG_REFRESH       1225
+#define UM_SOCKET_EVENT         1229
+#define UM_CONNECT              1230
+#define UM_LOAD_PROFILE         1231
+#define UM_CONNECT_FAILED       1232
+#define UM_RESET_CONNECT_TIMER  1233
+
+#endif

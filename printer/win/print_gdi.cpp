@@ -1,0 +1,287 @@
+// Print jobs drawn through GDI: the device context, margins and font of
+// the page, the line buffer, page breaks and the abort procedure.
+#include <cstring>
+
+#include "print_job.h"
+
+namespace lx {
+
+namespace {
+
+constexpr int kMaxFitHeight = 1000;       // pixels tried when fitting a font
+constexpr double kMaxMarginPixels = 1.0e6;
+
+constexpr uint8_t kBackspace = 0x08, kLineFeed = 0x0A, kFormFeed = 0x0C,
+                  kCarriageReturn = 0x0D;
+
+// Margin in device pixels: the margin in inches less the physical offset
+// of the printable area, never below 0 (nor absurdly large).
+int32_t MarginPixels(float inches, float dpi, int offset) {
+    double pixels = static_cast<double>(inches) * dpi - offset;
+    if (!(pixels > 0)) return 0;
+    if (pixels > kMaxMarginPixels) pixels = kMaxMarginPixels;
+    return static_cast<int32_t>(pixels);
+}
+
+void ShowJobError(const PrintJob* job, int stringNumber) {
+    char text[128], caption[128];
+    CopyField(text, LoadNlsString(stringNumber));
+    CopyField(caption, LoadNlsString(73));
+    MessageBoxA(job->request.owner, text, caption, MB_OK | MB_ICONERROR);
+}
+
+// Text metrics of the job's font at a height; false when the font cannot
+// be made.
+bool MeasureFont(PrintJob* job, LONG height, TEXTMETRICA* metrics) {
+    LOGFONTA font = job->request.font;
+    font.lfHeight = height;
+    font.lfWidth = 0;
+    HFONT handle = CreateFontIndirectA(&font);
+    if (!handle) return false;
+    HGDIOBJ old = SelectObject(job->dc, handle);
+    BOOL ok = GetTextMetricsA(job->dc, metrics);
+    SelectObject(job->dc, old);
+    DeleteObject(handle);
+    return ok != FALSE;
+}
+
+// The chosen font's height, from screen pixels to printer pixels.
+LONG PrinterFontHeight(LONG height, int printerDpi) {
+    int screenDpi = 96;
+    HDC screen = CreateICA("DISPLAY", nullptr, nullptr, nullptr);
+    if (screen) {
+        screenDpi = GetDeviceCaps(screen, LOGPIXELSY);
+        DeleteDC(screen);
+    }
+    if (screenDpi <= 0) screenDpi = 96;
+    height = -MulDiv(height, 72, screenDpi);
+    return -MulDiv(height, printerDpi, 72);
+}
+
+// A new page: its origin at the margins, the job's font selected again
+// and text drawn over what is there (overprinting keeps both).
+void BeginPage(PrintJob* job) {
+    StartPage(job->dc);
+    job->pageStarted = 1;
+    job->pageDrawn = 0;
+    SetViewportOrgEx(job->dc, job->leftPixels, job->topPixels, nullptr);
+    if (job->font) SelectObject(job->dc, job->font);
+    SetBkMode(job->dc, TRANSPARENT);
+}
+
+void EndJobPage(PrintJob* job) {
+    EndPage(job->dc);
+    job->pageStarted = 0;
+    job->pageDrawn = 0;
+}
+
+void ReleaseGdi(PrintJob* job) {
+    if (!job->dc) return;
+    SelectObject(job->dc, GetStockObject(SYSTEM_FONT));
+    if (job->font) DeleteObject(job->font);
+    job->font = nullptr;
+    DeleteDC(job->dc);
+    job->dc = nullptr;
+}
+
+// The open steps after the device context; 0 or the string of the step
+// that failed.
+int SetUpGdiJob(PrintJob* job, bool* docStarted) {
+    JobRequest& r = job->request;
+    HDC dc = job->dc;
+    if (SetAbortProc(dc, PrintAbortProc) <= 0) return 75;
+
+    job->dpiX = static_cast<float>(GetDeviceCaps(dc, LOGPIXELSX));
+    job->dpiY = static_cast<float>(GetDeviceCaps(dc, LOGPIXELSY));
+    POINT offset = PrintableOffset(dc);
+    job->leftPixels = MarginPixels(r.leftMargin, job->dpiX, offset.x);
+    job->rightPixels = MarginPixels(r.rightMargin, job->dpiX, offset.x);
+    job->topPixels = MarginPixels(r.topMargin, job->dpiY, offset.y);
+    job->bottomPixels = MarginPixels(r.bottomMargin, job->dpiY, offset.y);
+
+    const bool fit = r.columnsToFit > 0 && r.linesToFit > 0;
+    if (fit)
+        FitFontToPage(job);
+    else
+        r.font.lfHeight = PrinterFontHeight(r.font.lfHeight,
+                                            GetDeviceCaps(dc, LOGPIXELSY));
+
+    HFONT font = CreateFontIndirectA(&r.font);
+    if (!font) return 76;
+    HGDIOBJ old = SelectObject(dc, font);
+    INT widths[256];
+    if (!GetCharWidthA(dc, 0, 255, widths)) std::memset(widths, 0, sizeof widths);
+    for (int i = 0; i < 256; ++i) job->charWidths[i] = widths[i] > 0 ? widths[i] : 0;
+    TEXTMETRICA metrics;
+    if (!GetTextMetricsA(dc, &metrics)) std::memset(&metrics, 0, sizeof metrics);
+    SelectObject(dc, old);
+    DeleteObject(font);
+
+    job->lineHeight = job->extraSpacing + metrics.tmExternalLeading + metrics.tmHeight;
+    if (job->lineHeight <= 0) job->lineHeight = 1;
+    job->printableWidth =
+        GetDeviceCaps(dc, HORZRES) - job->leftPixels - job->rightPixels;
+    if (fit)
+        job->linesPerPage = r.linesToFit;
+    else
+        job->linesPerPage = (GetDeviceCaps(dc, VERTRES) - job->bottomPixels -
+                             job->topPixels) / job->lineHeight;
+    if (job->linesPerPage <= 0) job->linesPerPage = 1;
+
+    job->docInfo.cbSize = sizeof job->docInfo;
+    job->docInfo.lpszDocName = r.documentName;
+    job->docInfo.lpszOutput = nullptr;
+    if (StartDocA(dc, &job->docInfo) <= 0) return 77;
+    *docStarted = true;
+    if (StartPage(dc) <= 0) return 78;
+    job->pageStarted = 1;
+    job->pageDrawn = 0;
+    job->dataWritten = 0;
+    SetViewportOrgEx(dc, job->leftPixels, job->topPixels, nullptr);
+    SetBkMode(dc, TRANSPARENT);
+    return 0;
+}
+
+}  // namespace
+
+POINT PrintableOffset(HDC dc) {
+    POINT offset;
+    offset.x = GetDeviceCaps(dc, PHYSICALOFFSETX);
+    offset.y = GetDeviceCaps(dc, PHYSICALOFFSETY);
+    return offset;
+}
+
+BOOL CALLBACK PrintAbortProc(HDC, int) {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            // left for the loop that waits for it
+            PostQuitMessage(static_cast<int>(message.wParam));
+            break;
+        }
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return TRUE;
+}
+
+bool OpenGdiJob(PrintJob* job) {
+    JobRequest& r = job->request;
+    job->dc = CreateDCA(r.driverName, r.deviceName, nullptr, r.settings);
+    int failedStep = 74;
+    bool docStarted = false;
+    if (job->dc) failedStep = SetUpGdiJob(job, &docStarted);
+    if (failedStep == 0) return true;
+    if (docStarted) AbortDoc(job->dc);
+    ReleaseGdi(job);
+    ShowJobError(job, failedStep);
+    return false;
+}
+
+void FitFontToPage(PrintJob* job) {
+    JobRequest& r = job->request;
+    const int32_t width =
+        GetDeviceCaps(job->dc, HORZRES) - job->leftPixels - job->rightPixels;
+    const int32_t height =
+        GetDeviceCaps(job->dc, VERTRES) - job->bottomPixels - job->topPixels;
+    const int64_t columns = r.columnsToFit > 0 ? r.columnsToFit : 1;
+    const int64_t lines = r.linesToFit > 0 ? r.linesToFit : 1;
+    TEXTMETRICA metrics;
+    int passed = 0;
+    for (int pixels = 1; pixels <= kMaxFitHeight; ++pixels) {
+        if (!MeasureFont(job, -pixels, &metrics)) break;
+        if (columns * metrics.tmAveCharWidth > width ||
+            (metrics.tmHeight + metrics.tmExternalLeading) * lines > height)
+            break;
+        passed = pixels;
+    }
+    r.font.lfHeight = -passed;
+    job->extraSpacing = 0;
+    if (r.spreadLines && MeasureFont(job, r.font.lfHeight, &metrics)) {
+        int64_t leftover =
+            height - lines * (metrics.tmHeight + metrics.tmExternalLeading);
+        if (leftover > 0) job->extraSpacing = static_cast<int32_t>(leftover / lines);
+    }
+}
+
+void DrawPrintLine(PrintJob* job) {
+    if (!job->pageStarted) BeginPage(job);
+    if (!job->font) {
+        job->font = CreateFontIndirectA(&job->request.font);
+        if (job->font) SelectObject(job->dc, job->font);
+        SetBkMode(job->dc, TRANSPARENT);
+    }
+    RECT line;
+    line.left = job->lineOffset;
+    line.top = job->lineHeight * job->currentLine;
+    line.right = job->printableWidth;
+    line.bottom = line.top + job->lineHeight;
+    DrawTextA(job->dc, job->lineBuffer, job->lineCount, &line,
+              DT_SINGLELINE | DT_NOPREFIX);
+    job->pageDrawn = 1;
+}
+
+void WriteGdiBytes(PrintJob* job, const uint8_t* bytes, int count) {
+    if (!job->dc) return;
+    for (int i = 0; i < count; ++i) {
+        const uint8_t byte = bytes[i];
+        switch (byte) {
+        case kBackspace:
+            if (job->lineCount > 0) {
+                --job->lineCount;
+                job->lineWidth -= job->charWidths[static_cast<uint8_t>(
+                    job->lineBuffer[job->lineCount])];
+            } else {
+                job->lineWidth = 0;
+            }
+            break;
+        case kLineFeed:
+        case kFormFeed:
+            if (job->lineWidth > 0) DrawPrintLine(job);
+            job->lineOffset += job->lineWidth;
+            job->lineWidth = 0;
+            job->lineCount = 0;
+            if (byte == kLineFeed)
+                ++job->currentLine;
+            else
+                job->currentLine = job->linesPerPage;
+            break;
+        case kCarriageReturn:
+            if (job->lineWidth > 0) DrawPrintLine(job);
+            job->lineCount = 0;
+            job->lineWidth = 0;
+            job->lineOffset = 0;
+            job->lineFull = 0;
+            break;
+        default:
+            if (job->lineFull || job->lineCount >= kLineBufferSize) break;
+            job->lineBuffer[job->lineCount++] = static_cast<char>(byte);
+            job->lineWidth += job->charWidths[byte];
+            break;
+        }
+        if (job->lineWidth + job->lineOffset >= job->printableWidth)
+            job->lineFull = 1;
+        if (job->currentLine >= job->linesPerPage) {
+            if (job->pageStarted) EndJobPage(job);
+            job->currentLine = 0;
+        }
+    }
+}
+
+void CloseGdiJob(PrintJob* job) {
+    if (!job->dc) return;
+    if (job->lineWidth > 0) DrawPrintLine(job);
+    // A page with something on it is ended whatever the current line.
+    if (job->pageStarted && (job->pageDrawn || job->currentLine > 0))
+        EndJobPage(job);
+    if (job->request.appendBlankPage) {
+        // An empty page still open (nothing at all was printed) is the
+        // blank page; otherwise one more.
+        if (!job->pageStarted) StartPage(job->dc);
+        EndJobPage(job);
+    }
+    EndDoc(job->dc);
+    ReleaseGdi(job);
+}
+
+}  // namespace lx

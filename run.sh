@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# ./run.sh demo  - set everything up and print a sample host job
+# ./run.sh test  - set everything up and run every test
+# Run as root on Debian 12.  Both install what is missing and can be run
+# again and again.
+set -euo pipefail
+cd "$(dirname "$(realpath "$0")")"
+top=$(pwd)
+build="$top/build"
+jobs=$(nproc)
+
+packages=(cmake make g++ clang-14 libclang-rt-14-dev googletest libbenchmark-dev
+          g++-mingw-w64-i686 wine wine32:i386 libcups2:i386 xvfb xauth
+          cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
+          imagemagick pr3287 python3 util-linux)
+
+setup() {
+  local missing=()
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    dpkg --add-architecture i386
+    missing+=(refresh)
+  fi
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" \
+      || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "installing: ${missing[*]}"
+    apt-get update -q
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+      "${packages[@]}"
+  fi
+}
+
+configure() {  # dir target [extra cmake args]
+  local dir=$1 target=$2; shift 2
+  cmake -S "$top" -B "$build/$dir" -DLX_TARGET="$target" "$@" >/dev/null
+}
+
+build_windows() {
+  configure win windows -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-i686.cmake"
+  cmake --build "$build/win" -j "$jobs"
+}
+
+build_all() {
+  configure native native
+  configure fuzz fuzz -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
+  configure bench bench
+  cmake --build "$build/native" -j "$jobs"
+  cmake --build "$build/fuzz" -j "$jobs"
+  cmake --build "$build/bench" -j "$jobs"
+  build_windows
+}
+
+env_up() { testenv/wine-up.sh "$build"; . "$build/run/env"; }
+env_down() { testenv/wine-down.sh "$build" || true; }
+
+run_fuzzers() {  # each target for a bounded time, all at once
+  local secs=${LX_FUZZ_SECONDS:-45} pids=() rc=0
+  mkdir -p "$build/fuzz/out"
+  for f in "$build"/fuzz/printer/fuzz_*; do
+    [ -x "$f" ] || continue
+    local name; name=$(basename "$f")
+    mkdir -p "$build/fuzz/corpus/$name"
+    "$f" -max_total_time="$secs" -rss_limit_mb=2048 -print_final_stats=1 \
+      -artifact_prefix="$build/fuzz/out/$name-" "$build/fuzz/corpus/$name" \
+      >"$build/fuzz/out/$name.log" 2>&1 &
+    pids+=("$!:$name")
+  done
+  for entry in "${pids[@]}"; do
+    if wait "${entry%%:*}"; then echo "fuzz ${entry#*:}: nothing found"
+    else echo "fuzz ${entry#*:}: FAILED"; tail -40 "$build/fuzz/out/${entry#*:}.log"; rc=1; fi
+  done
+  return $rc
+}
+
+run_benchmarks() {
+  for b in "$build"/bench/printer/bench_*; do
+    [ -x "$b" ] || continue
+    "$b" --benchmark_min_time=0.2 2>&1 | grep -v '^\*\*\*' || true
+  done
+}
+
+case "${1:-}" in
+  test)
+    setup
+    build_all
+    rc=0
+    echo "== portable cores, natively under ASan and UBSan"
+    ctest --test-dir "$build/native" --output-on-failure -j "$jobs" || rc=1
+    echo "== fuzzing"
+    run_fuzzers || rc=1
+    echo "== benchmarks"
+    run_benchmarks
+    echo "== under Wine"
+    trap env_down EXIT
+    env_up
+    ctest --test-dir "$build/win" --output-on-failure || rc=1
+    exit $rc
+    ;;
+  demo)
+    setup
+    build_windows
+    trap env_down EXIT
+    env_up
+    python3 printer/tests/wine/demo.py
+    ;;
+  *)
+    echo "usage: $0 demo|test" >&2
+    exit 2
+    ;;
+esac
