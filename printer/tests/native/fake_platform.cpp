@@ -3,6 +3,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "ds3270.h"
 #include "lx_platform.h"
 #include "lx_session.h"
 #include "telnet.h"
@@ -46,6 +47,7 @@ void Reset() {
     connectionShown.clear();
     messages.clear();
     beeps = 0;
+    lx::FreeSavedQuery(lx::GetPrinterSession(0));
     lx::SetSessionDefaults("C:\\PRINT.TXT", "USEnglish");
     std::memset(decoded, 0, sizeof decoded);
     lx::decodedText = decoded;

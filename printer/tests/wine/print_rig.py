@@ -50,15 +50,21 @@ def profile_keys(destination=0, device="LXPDF", **keys):
 
 
 def job_script(jobs, sent):
-    """Negotiate TN3270E, then each job (a list of SCS records, each
-    answered) followed by PRINT-EOJ; then set the event sent and stay
+    """Negotiate TN3270E, then each job (a list of records, each answered:
+    SCS data, or (data type, data); a callable is called with the session
+    instead) followed by PRINT-EOJ; then set the event sent and stay
     connected until the printer goes."""
     def script(session):
         session.negotiate_tn3270e()
         for records in jobs:
             for record in records:
+                if callable(record):        # a pause of the test's own
+                    record(session)
+                    continue
+                data_type, data = (record if isinstance(record, tuple)
+                                   else (th.DT_SCS_DATA, record))
                 seq = session.next_seq()
-                session.send_record(record, th.DT_SCS_DATA, seq=seq,
+                session.send_record(data, data_type, seq=seq,
                                     response_flag=th.RF_ALWAYS_RESPONSE)
                 session.expect_response(seq=seq, positive=True)
             session.send_record(b"", th.DT_PRINT_EOJ)
@@ -72,10 +78,14 @@ def ready(lx):
     return lx.wait_text(1008, lambda t: t.startswith("Ready"), 20)
 
 
-def run_jobs(keys, jobs, during=None, timeout=90):
+def run_jobs(keys, jobs, during=None, timeout=90, seen=None):
     """One LETRIX32 session with a profile of keys that prints the jobs;
     during(lx) runs once they are done, while it is still connected.
-    Returns the message boxes that were up at the end (closed)."""
+    Message boxes shown while the jobs are sent are closed and their
+    (caption, text) added to seen.  Returns the message boxes that were up
+    at the end (closed)."""
+    if seen is None:
+        seen = []
     directory = tempfile.mkdtemp(prefix="lxprint")
     profile = os.path.join(directory, "job.lxp")
     sent = threading.Event()
@@ -87,8 +97,14 @@ def run_jobs(keys, jobs, during=None, timeout=90):
         write_profile(profile, all_keys)
         with Letrix([winpath(profile)]) as lx:
             lx.wait_main()
-            if not sent.wait(timeout):
-                raise AssertionError("the jobs were not all taken")
+            # message boxes shown meanwhile are noted and closed
+            end = time.time() + timeout
+            while not sent.wait(0.5):
+                if time.time() > end:
+                    raise AssertionError("the jobs were not all taken")
+                for box in message_boxes():
+                    seen.append(box[1:3])
+                    probe("close", "#" + box[0])
             ready(lx)
             if during:
                 during(lx)

@@ -59,6 +59,12 @@ def popups():
     return found
 
 
+def main_window_exists():
+    rc, out = probe("list")
+    return any(line.split("\t")[1:2] == ["LXMainWindowClass"]
+               for line in out.splitlines())
+
+
 def box_texts():
     return [b[2] for b in message_boxes()]
 
@@ -103,7 +109,9 @@ class ConnectionTest(unittest.TestCase):
             os.remove(self.trace)
         self.lx = letrix(["-p", winpath(path)] + list(args))
         self.lx.start()
-        self.lx.wait_main()
+        # A connect that fails at once shows its message before the main
+        # window first shows itself: wait for the window to exist.
+        self.assertTrue(wait_for(main_window_exists, 30), "no main window")
         return self.lx
 
     def stop_letrix(self, check=True):
@@ -383,10 +391,11 @@ class HostCloseTest(ConnectionTest):
         lx.wait_text(1001, lambda t: t == "Release", 10)
         held.set()
         self.assertTrue(closed.wait(20))
-        self.assertEqual(lx.wait_text(1009, lambda t: t == S[81], 15), S[81])
+        time.sleep(1.0)
         lx.click(1001)                          # Release
         rec, = [s.results[0] for s in host.wait(30)]
         self.assertTrue(rec.positive)
+        self.assertEqual(lx.wait_text(1009, lambda t: t == S[81], 15), S[81])
 
 
 class ConnectFailureTest(ConnectionTest):
@@ -556,6 +565,7 @@ class HostNameTest(ConnectionTest):
                              {"Host Name": "lxmulti", "TCP Port": host.port,
                               "Connect Timeout": 3})
         self.wait_connected(tn3270e=True)
+        self.assertEqual(self.lx.text(1007), "lxmulti")
         checked.set()
         host.wait(30)
         trace = self.trace_text()
@@ -568,7 +578,6 @@ class HostNameTest(ConnectionTest):
         self.assertLessEqual(seconds[2] - seconds[1], 6)
         self.assertEqual(box_texts(), [])
         self.assertEqual(popups(), [])
-        self.assertEqual(self.lx.text(1007), "lxmulti")
 
     def test_unknown_name_shows_the_name_error_only(self):
         self.start_resolving([], {"Host Name": "lxnosuchhost", "TCP Port": 23})

@@ -4,7 +4,7 @@ import os
 import unittest
 
 import print_rig as rig
-from lxwine import drive_c, write_global_ini
+from lxwine import MAIN, drive_c, probe, wait_for, write_global_ini
 import scs
 
 HELLO = [scs.text("HELLO") + scs.nl() + scs.text("WORLD") + scs.nl()]
@@ -12,6 +12,7 @@ HELLO_BYTES = b"HELLO\r\nWORLD\r\n"
 # ESC ( s 1 2 H FF, the init string of a typical laser printer
 INIT = "\\x1b(s12H^L"
 INIT_BYTES = b"\x1b(s12H\x0c"
+FORM_FEED, NEW_LINE = 1005, 1006
 
 
 class FileDestinationTest(unittest.TestCase):
@@ -72,6 +73,59 @@ class FileDestinationTest(unittest.TestCase):
             self.assertTrue(os.path.isdir(self.path))
         finally:
             os.rmdir(self.path)
+
+
+class ManualFeedTest(unittest.TestCase):
+    """The form feed (1005) and new line (1006) buttons."""
+
+    def setUp(self):
+        write_global_ini({})
+        self.path = drive_c("lxfeed.txt")
+        if os.path.exists(self.path):
+            os.remove(self.path)
+
+    def keys(self, destination=4, device="LXPDF", **extra):
+        keys = rig.profile_keys(destination, device, **{
+            "Print Filename Prefix": "C:\\lxfeed.txt",
+            "Page Init String": "INIT", "LU1 Append Blank Page": "On"})
+        keys.update(extra)
+        return keys
+
+    def test_without_a_job_each_press_is_a_job_of_its_own(self):
+        def body(lx):
+            lx.click(FORM_FEED)
+            lx.click(NEW_LINE)
+            # neither init string nor blank page: not a host job
+            wait_for(lambda: os.path.exists(self.path) and
+                     rig.read_bytes(self.path) == b"\r\x0c\r\n", 10)
+        rig.connected_session(self.keys(), body)
+        self.assertEqual(rig.read_bytes(self.path), b"\r\x0c\r\n")
+
+    def test_into_the_open_job(self):
+        def press(session):
+            probe("click", MAIN, FORM_FEED)
+            wait_for(lambda: rig.read_bytes(self.path).endswith(b"\r\x0c"), 10)
+        rig.run_jobs(self.keys(), [[scs.text("A") + scs.nl(), press,
+                                    scs.text("B") + scs.nl()]])
+        self.assertEqual(rig.read_bytes(self.path),
+                         b"INITA\r\n\r\x0cB\r\n\x0c")
+
+    def test_nothing_on_a_printer_through_gdi(self):
+        rig.clear_spool_output()
+
+        def body(lx):
+            lx.click(FORM_FEED)
+            lx.click(NEW_LINE)
+        rig.connected_session(self.keys(0), body)
+        self.assertEqual(rig.wait_pdfs(0, 3), [])
+
+    def test_raw_queue(self):
+        rig.clear_spool_output()
+
+        def body(lx):
+            lx.click(FORM_FEED)
+        rig.connected_session(self.keys(0, device="LXRAW", **{"Bypass GDI": "On"}), body)
+        self.assertEqual(rig.wait_raw_jobs(1), [b"\r\x0c"])
 
 
 class LptDestinationTest(unittest.TestCase):
