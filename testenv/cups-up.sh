@@ -4,8 +4,8 @@
 # queue "LXRAW" (each job's bytes unchanged in BUILD_DIR/cups/raw/job-<id>.bin).
 # Configuration, spool, logs and the scheduler's socket all live under
 # BUILD_DIR/cups; BUILD_DIR/cups/env exports CUPS_SERVER (and the rig's
-# paths) for the tests and for Wine, which must see the queues before its
-# prefix is made (see wine-up.sh).
+# paths) for the tests and for Wine: Wine's spooler reads the queues from
+# CUPS_SERVER whenever a program loads it.
 # Usage: cups-up.sh BUILD_DIR        (again: restarts it cleanly)
 set -euo pipefail
 build=$(realpath -m "$1")
@@ -19,6 +19,10 @@ mkdir -p "$build"
 # not (a home directory of mode 700, say), the rig lives in /tmp and
 # BUILD_DIR/cups is a link to it.
 link="$build/cups"
+if [ -L "$link" ]; then
+  old=$(readlink "$link")
+  case "$old" in /tmp/lxcups.*) rm -rf "$old" ;; esac
+fi
 rm -rf "$link"
 if runuser -u lp -- test -x "$build" 2>/dev/null; then
   root="$link"
@@ -94,7 +98,7 @@ lpstat -r >/dev/null 2>&1 || { echo "cupsd did not start" >&2; cat "$root/log/cu
 lpadmin -p LXPDF -E -v "cups-pdf:/$instance" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd \
   -D "LX test PDF printer" -o printer-error-policy=abort-job
 lpadmin -p LXRAW -E -v "lxcapture:$root/raw" -m raw \
-  -D "LX test raw printer" -o printer-error-policy=abort-job 2>/dev/null
+  -D "LX test raw printer" -o printer-error-policy=abort-job
 lpadmin -d LXPDF
 cupsenable LXPDF LXRAW
 cupsaccept LXPDF LXRAW

@@ -2,7 +2,6 @@
 // CR, LF, FF, blank and ESC bytes of the open print job.
 #include "scs.h"
 
-#include "escape.h"
 #include "lx_platform.h"
 #include "lx_session.h"
 #include "scs_internal.h"
@@ -27,28 +26,17 @@ constexpr uint8_t kAsciiEsc = 0x1B;
 // values too.
 bool formatStarted = false;
 
-// Whether opening the job wrote the page init string into it.
-bool InitStringWritten() {
-    if (profile.destination == 0 || profile.pageInitString[0] == '\0')
-        return false;
-    uint8_t scratch[sizeof profile.pageInitString + 1];
-    return ParseEscapeString(profile.pageInitString, scratch) > 0;
-}
-
-void OpenScsJob() {
-    currentJob = StartPrintJob(1);
-    if (currentJob != nullptr)
-        NoteScsJobOpened(currentJob, profile.lu1SuppressInitialFF != 0 &&
-                                         !InitStringWritten());
-}
-
 // Decode the record; returns when it is done or an operand is cut off.
 void DecodeScsRecord(const uint8_t* data, int length) {
     int i = 0;
     while (i < length) {
         const uint8_t code = data[i++];
         if (code >= 0x40) {
-            ScsPrintGraphic(code, true);
+            // the text up to the next control, in one go
+            int end = i;
+            while (end < length && data[end] >= 0x40) ++end;
+            ScsPrintGraphics(data + i - 1, end - i + 1, true);
+            i = end;
             continue;
         }
         switch (code) {
@@ -110,11 +98,9 @@ void DecodeScsRecord(const uint8_t* data, int length) {
             if (i >= length) return;
             const int count = data[i++];
             const int present = count < length - i ? count : length - i;
-            if (!profile.lu1DiscardTransparent) {
-                const bool translate = !profile.lu1TransparentIsAscii;
-                for (int k = 0; k < present; ++k)
-                    ScsPrintGraphic(data[i + k], translate);
-            }
+            if (!profile.lu1DiscardTransparent)
+                ScsPrintGraphics(data + i, present,
+                                 !profile.lu1TransparentIsAscii);
             i += present;
             break;
         }
@@ -131,11 +117,9 @@ void ProcessScsStream(const uint8_t* data, int length,
                       PrinterSession* session) {
     (void)session;
     if (cancelJob) return;
-    // A job is the decoder's own only while the LU type stays 1.
-    if (activeLuType != 1) NoteScsJobOpened(nullptr, false);
     activeLuType = 1;
     ShowStatus(64);
-    if (currentJob == nullptr) OpenScsJob();
+    if (currentJob == nullptr) currentJob = StartPrintJob(1);
     if (!formatStarted || profile.lu1HonorFormat != kHonorFormatKeep)
         ResetScsFormat();
     formatStarted = true;

@@ -81,7 +81,7 @@ void ScsVerticalChannel(uint8_t channelByte) {
     if (channel < 1 || channel > 12) return;
     const int32_t target = VcsChannelLines[channel];
     if (printLine >= target) {
-        ScsPutFormFeedByte();
+        ScsFormFeed();
         printLine = 0;
     }
     ScsPutRun(kLf, target - printLine);

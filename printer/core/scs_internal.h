@@ -25,9 +25,6 @@ struct ScsFormat {
 extern ScsFormat scsFormat;
 
 // ---- output into decodedText (scs_output.cpp) ----
-// A job the decoder has just opened; `dropsLeadingFF` when the job drops
-// an FF that comes first (suppress initial FF on, no init string sent).
-void NoteScsJobOpened(PrintJob* job, bool dropsLeadingFF);
 // Start a record's output at the start of decodedText.
 void BeginScsOutput();
 // Write what the buffer holds into currentJob and empty it.
@@ -35,7 +32,6 @@ void FlushScsOutput();
 void ScsPut(uint8_t byte);
 void ScsPutRun(uint8_t byte, int32_t count);
 // The FF of a form feed or of a channel skip.
-void ScsPutFormFeedByte();
 
 int ScsCarriageReturn();
 int ScsFormFeed();
@@ -44,6 +40,8 @@ int ScsNewLine();
 // Print one graphic byte: through the EBCDIC-to-ASCII half when
 // `translate`, else as it is.
 void ScsPrintGraphic(uint8_t code, bool translate);
+// Print `count` graphic bytes in a row, as ScsPrintGraphic does each.
+void ScsPrintGraphics(const uint8_t* codes, int count, bool translate);
 
 // ---- format controls (scs_controls.cpp) ----
 void ScsHorizontalTab();

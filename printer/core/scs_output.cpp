@@ -14,11 +14,6 @@ namespace {
 constexpr uint8_t kCr = 0x0D, kLf = 0x0A, kFf = 0x0C, kBlank = 0x20;
 
 int32_t outputCount = 0;
-// Everything in decodedText so far is CR or blank.
-bool onlyCrAndBlanks = true;
-// The job the decoder opened that has not been written to yet and whose
-// first FF the platform drops; none once anything went into it.
-PrintJob* unwrittenJob = nullptr;
 
 void AdvanceLine(int32_t lines) {
     printLine = printLine > INT_MAX - lines ? INT_MAX : printLine + lines;
@@ -26,28 +21,20 @@ void AdvanceLine(int32_t lines) {
 
 }  // namespace
 
-void NoteScsJobOpened(PrintJob* job, bool dropsLeadingFF) {
-    unwrittenJob = dropsLeadingFF ? job : nullptr;
-}
-
 void BeginScsOutput() {
     outputCount = 0;
-    onlyCrAndBlanks = true;
 }
 
 void FlushScsOutput() {
     if (outputCount > 0) {
         WritePrintJob(currentJob, decodedText, outputCount);
-        unwrittenJob = nullptr;
     }
     outputCount = 0;
-    onlyCrAndBlanks = true;
 }
 
 void ScsPut(uint8_t byte) {
     if (outputCount >= kDecodedTextSize) FlushScsOutput();
     decodedText[outputCount++] = byte;
-    if (byte != kCr && byte != kBlank) onlyCrAndBlanks = false;
 }
 
 void ScsPutRun(uint8_t byte, int32_t count) {
@@ -58,23 +45,7 @@ void ScsPutRun(uint8_t byte, int32_t count) {
         std::memset(decodedText + outputCount, byte, static_cast<size_t>(n));
         outputCount += n;
         count -= n;
-        if (byte != kCr && byte != kBlank) onlyCrAndBlanks = false;
     }
-}
-
-// A job drops its first byte when that is an FF.  At the start of a job
-// the CR and margin blanks of a form feed would hide the FF from that
-// rule, so the FF goes into the job first and the CR and blanks, which
-// set the column of the first line, follow it.
-void ScsPutFormFeedByte() {
-    if (currentJob != nullptr && currentJob == unwrittenJob &&
-        outputCount > 0 && onlyCrAndBlanks) {
-        static const uint8_t kFormFeed[1] = {kFf};
-        WritePrintJob(currentJob, kFormFeed, 1);
-        unwrittenJob = nullptr;
-        return;
-    }
-    ScsPut(kFf);
 }
 
 int ScsCarriageReturn() {
@@ -85,7 +56,7 @@ int ScsCarriageReturn() {
 }
 
 int ScsFormFeed() {
-    ScsPutFormFeedByte();
+    ScsPut(kFf);
     printLine = 0;
     return 1;
 }
@@ -109,15 +80,45 @@ int ScsNewLine() {
     return 2 * pairs + (scsFormat.leftMargin > 0 ? scsFormat.leftMargin : 0);
 }
 
-void ScsPrintGraphic(uint8_t code, bool translate) {
-    if (printColumn >= scsFormat.maxPresentationPosition) ScsNewLine();
-    uint8_t out = code;
-    if (translate && xlatTable != nullptr) out = xlatTable[256 + code];
-    if (profile.lu1UpperCase && out >= 'a' && out <= 'z')
+namespace {
+
+inline uint8_t GraphicByte(uint8_t code, const uint8_t* table, bool upper) {
+    uint8_t out = table != nullptr ? table[code] : code;
+    if (upper && out >= 'a' && out <= 'z')
         out = static_cast<uint8_t>(out - 'a' + 'A');
-    if (out == 0) out = kBlank;
-    ScsPut(out);
-    ++printColumn;
+    return out == 0 ? kBlank : out;
+}
+
+}  // namespace
+
+void ScsPrintGraphic(uint8_t code, bool translate) {
+    ScsPrintGraphics(&code, 1, translate);
+}
+
+// Each byte as one graphic: a new line first when the column has reached
+// the MPP.  The bytes between two such new lines go into the buffer in
+// one stretch.
+void ScsPrintGraphics(const uint8_t* codes, int count, bool translate) {
+    const uint8_t* table =
+        translate && xlatTable != nullptr ? xlatTable + 256 : nullptr;
+    const bool upper = profile.lu1UpperCase != 0;
+    while (count > 0) {
+        const int32_t mpp = scsFormat.maxPresentationPosition;
+        if (printColumn >= mpp) ScsNewLine();
+        // At least one byte, even when the margin lies at the MPP.
+        int32_t take = printColumn < mpp ? mpp - printColumn : 1;
+        if (take > count) take = count;
+        if (outputCount >= kDecodedTextSize) FlushScsOutput();
+        const int32_t room = kDecodedTextSize - outputCount;
+        if (take > room) take = room;
+        uint8_t* out = decodedText + outputCount;
+        for (int32_t k = 0; k < take; ++k)
+            out[k] = GraphicByte(codes[k], table, upper);
+        outputCount += take;
+        printColumn += take;
+        codes += take;
+        count -= take;
+    }
 }
 
 }  // namespace lx

@@ -15,8 +15,6 @@ const char kGlobalIni[] = "LETRIX.INI";
 constexpr int kDefaultMaxReceive = 4096;
 constexpr int kMessageSize = 512;
 
-bool winsockStarted = false;
-
 // The host text the current connect resolved (for the trace of each
 // address tried: hostAddress is replaced by the address itself).
 char resolvedName[128] = "";
@@ -129,7 +127,6 @@ int InitWinSock(HWND mainWnd) {
         ShowNlsText(mainWnd, text, MB_ICONERROR);
         return 1;
     }
-    winsockStarted = true;
     if (traceOn) {
         data.szDescription[sizeof data.szDescription - 1] = '\0';
         data.szSystemStatus[sizeof data.szSystemStatus - 1] = '\0';
@@ -143,10 +140,10 @@ int InitWinSock(HWND mainWnd) {
 }
 
 void CleanupWinSock() {
+    ForgetDeferredWork();
     TerminateSessionNow(GetPrinterSession(0));
     int rc = WSACleanup();
     if (rc != 0) rc = WSAGetLastError();
-    winsockStarted = false;
     if (traceOn) tprintf("De-initializing IP. WSACleanup Rc: %i\r\n", rc);
     UnregisterConnectPopupClass();
 }

@@ -47,6 +47,8 @@ enum DeferredKind { kDeferredEvent = 0, kDeferredTerminate, kDeferredConnect };
 void DeferSocketWork(int kind, WPARAM wParam, LPARAM lParam);
 // Forget stored notifications of a socket that has been closed.
 void DropDeferredEvents(WPARAM socket);
+// Forget all stored work (WinSock is stopping).
+void ForgetDeferredWork();
 // Count one level of socket work (guards against nesting).
 void EnterSocketWork();
 void LeaveSocketWork();

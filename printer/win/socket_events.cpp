@@ -25,7 +25,7 @@ DeferredWork deferred[kDeferredSlots];
 int deferredCount = 0;
 
 int workDepth = 0;               // socket handlers running (nested calls)
-UINT_PTR retryTimer = 0;         // drains stored work stored outside a handler
+UINT_PTR retryTimer = 0;         // drains work stored while no handler ran
 constexpr UINT kRetryMs = 100;
 
 VOID CALLBACK RetryDeferredWork(HWND, UINT, UINT_PTR id, DWORD) {
@@ -183,12 +183,16 @@ void LeaveSocketWork() {
 }
 
 void DeferSocketWork(int kind, WPARAM wParam, LPARAM lParam) {
-    // The same work twice is done once: a read notification reads all
-    // that is there, a second Disconnect has nothing left to end.
-    for (int i = 0; i < deferredCount; ++i)
-        if (deferred[i].kind == kind && deferred[i].wParam == wParam &&
-            deferred[i].lParam == lParam)
-            return;
+    // The same notification twice is handled once (a read takes in all
+    // that is there); a command repeated at once is done once.
+    if (kind == kDeferredEvent) {
+        for (int i = 0; i < deferredCount; ++i)
+            if (deferred[i].kind == kind && deferred[i].wParam == wParam &&
+                deferred[i].lParam == lParam)
+                return;
+    } else if (deferredCount > 0 && deferred[deferredCount - 1].kind == kind) {
+        return;
+    }
     // Only the current socket's few kinds of notification and the two
     // commands are stored, so the slots do not run out.
     if (deferredCount == kDeferredSlots) return;
@@ -205,6 +209,12 @@ void DropDeferredEvents(WPARAM socket) {
         if (!(deferred[i].kind == kDeferredEvent && deferred[i].wParam == socket))
             deferred[kept++] = deferred[i];
     deferredCount = kept;
+}
+
+void ForgetDeferredWork() {
+    deferredCount = 0;
+    if (retryTimer) KillTimer(nullptr, retryTimer);
+    retryTimer = 0;
 }
 
 void RunDeferredSocketEvents() {

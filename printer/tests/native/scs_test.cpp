@@ -329,65 +329,19 @@ TEST_F(Scs, LongOutputAtTheBufferEdge) {
               Many(lx::kDecodedTextSize - 1, 'Q') + "\r\nR");
 }
 
-// The job drops an FF that comes first; the decoder puts it first.
-TEST_F(Scs, InitialFormFeed) {
-    auto initString = [] {
-        lx::profile.destination = 4;
-        lx::CopyField(lx::profile.pageInitString, "^[E");
-    };
+// A form feed is written as CR FF wherever it stands; dropping the FF that
+// opens a job ("Suppress Initial FF") is the print job's rule, which also
+// looks past the CR and margin blanks in front of it.
+TEST_F(Scs, FormFeedIsWrittenAsItComes) {
     RunCases({
-        {"FF at the start", Defaults, Rec().x({0x0C}).t("A"), "\f\rA"},
+        {"FF at the start", Defaults, Rec().x({0x0C}).t("A"), "\r\fA"},
         {"left margin kept", Defaults,
          Rec().x({0x2B, 0xC1, 0x03, 0, 5, 0x0C}).t("A"),
-         "\f\r" + Many(4, ' ') + "A"},
-        {"CR before it", Defaults, Rec().x({0x0D, 0x0C}), "\f\r\r"},
-        {"BS and HT blanks before it", Defaults,
-         Rec().x({0x05, 0x05, 0x16, 0x0C}).t("A"), "\f  \r \rA"},
+         "\r" + Many(4, ' ') + "\f" + "A"},
         {"channel 1 at the start", Defaults, Rec().x({0x0D, 0x04, 0x01}),
-         "\f\r"},
-        {"only the first", Defaults, Rec().x({0x0C, 0x0C}), "\f\r\r\f"},
+         "\r\f"},
         {"text before it", Defaults, Rec().t("A").x({0x0C}), "A\r\f"},
-        {"LF before it", Defaults, Rec().x({0x25, 0x0C}), "\n\r\f"},
-        {"ESC before it", Defaults, Rec().x({0x27, 0x0C}), "\x1b\r\f"},
-        {"suppress off", [] { lx::profile.lu1SuppressInitialFF = 0; },
-         Rec().x({0x0C}).t("A"), "\r\fA"},
-        {"after an init string", initString, Rec().x({0x0C}), "\r\f"},
-        {"init string on the printer is not sent", [] {
-             lx::CopyField(lx::profile.pageInitString, "^[E");
-         }, Rec().x({0x0C}), "\f\r"},
-        {"malformed init string is not sent", [] {
-             lx::profile.destination = 4;
-             lx::CopyField(lx::profile.pageInitString, "^a");
-         }, Rec().x({0x0C}), "\f\r"},
     });
-}
-
-TEST_F(Scs, InitialFormFeedAcrossRecords) {
-    Feed(Rec().x({0x2B, 0xC6, 0x02, 0x01}));   // no output
-    Feed(Rec().x({0x0C}).t("A"));
-    EXPECT_EQ(fake::AllPrinted(), "\f\rA");
-
-    fake::Reset();
-    lx::ResetScsFormat();
-    Feed(Rec().x({0x0D}));
-    Feed(Rec().x({0x0C}));
-    EXPECT_EQ(fake::AllPrinted(), "\r\r\f");
-
-    // Each new job has its own first FF.
-    fake::Reset();
-    lx::ResetScsFormat();
-    Feed(Rec().t("A").x({0x0C}));
-    lx::EndPrintJob();
-    Feed(Rec().x({0x0C}).t("B"));
-    ASSERT_EQ(fake::jobs.size(), 2u);
-    EXPECT_EQ(fake::jobs[0].bytes, "A\r\f");
-    EXPECT_EQ(fake::jobs[1].bytes, "\f\rB");
-}
-
-TEST_F(Scs, JobOpenedElsewhereKeepsItsOrder) {
-    lx::currentJob = lx::StartPrintJob(3);
-    Feed(Rec().x({0x0C}));
-    EXPECT_EQ(fake::AllPrinted(), "\r\f");
 }
 
 TEST_F(Scs, FirstRecordOpensTheJob) {
@@ -418,7 +372,7 @@ TEST_F(Scs, NoJobThenAJob) {
     fake::failJobOpen = false;
     Feed(Rec().x({0x0C}).t("B"));
     ASSERT_EQ(fake::jobs.size(), 1u);
-    EXPECT_EQ(fake::jobs[0].bytes, "\f\rB");
+    EXPECT_EQ(fake::jobs[0].bytes, "\r\fB");
 }
 
 TEST_F(Scs, EmptyRecords) {

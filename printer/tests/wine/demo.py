@@ -29,23 +29,26 @@ def sample_job():
 
 def run_once(name, profile_keys, wait_done):
     records = sample_job()
-    script = [th.negotiate_tn3270e(lu="DEMOPRT")]
+    # a pause after the negotiation, to photograph the connected window
+    script = [th.negotiate_tn3270e(lu="DEMOPRT"), th.sleep(3)]
     for r in records:
         script.append(th.send_record(r, th.DT_SCS_DATA, response_flag=2))
         script.append(th.expect_response(positive=True))
     script += [th.send_record(b"", th.DT_PRINT_EOJ), th.sleep(2)]
     with th.Host(script, addr="127.0.0.1", port=0, timeout=60) as host:
-        profile = os.path.join(OUTPUT, "demo-%s.lxp" % name)
+        # a profile path for -p holds no '-': it would end the argument
+        os.makedirs(drive_c("DEMO"), exist_ok=True)
+        profile = drive_c("DEMO", "%s.lxp" % name)
         keys = {"Host Name": "127.0.0.1", "TCP Port": host.port,
                 "LU Name": "DEMOPRT", "Minimize On Connect": "Off"}
         keys.update(profile_keys)
         write_profile(profile, keys)
-        with Letrix(["-p", winpath(profile)]) as lx:
+        with Letrix(["-p", "C:\\DEMO\\%s.lxp" % name]) as lx:
             lx.wait_main()
+            lx.wait_text(1009, lambda t: t.startswith("Connected"), 20)
+            shot = lx.shot("demo-%s.png" % name)
             host.wait()
             done = wait_for(wait_done, 60, 0.5)
-            lx.wait_text(1009, lambda t: bool(t), 5)
-            shot = lx.shot("demo-%s.png" % name)
             lx.menu(4007)
             lx.wait_exit(20)
         return done, shot

@@ -177,3 +177,47 @@ class Letrix:
         # close any message box the run left behind
         for box in message_boxes():
             probe("close", "#" + box[0])
+
+
+def window_handle(window):
+    """The hwnd (an int) of a window named as the probe takes it."""
+    if window.startswith("#"):
+        return int(window[1:], 16)
+    rc, out = probe("wait", window, 5)
+    if rc != 0:
+        raise AssertionError("no window %s" % window)
+    return int(out.split()[0], 16)
+
+
+def control_handles(window):
+    """{control id: "#hwnd"} of the controls of a window, so that messages
+    can be posted to a control itself (BM_CLICK, WM_CHAR, WM_KEYDOWN).
+    The handles come from the window list of Wine's debugger, which shows
+    the children in the same order as the probe's "controls"."""
+    hwnd = window_handle(window)
+    rc, out = probe("controls", "#%x" % hwnd)
+    controls = [line.split("\t")[:2] for line in out.splitlines() if line]
+    p = subprocess.run(["wine", "winedbg", "--command", "info wnd"],
+                       stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                       timeout=60)
+    children, depth = [], None
+    for line in p.stdout.decode("latin-1").splitlines():
+        fields = line.split()
+        if not fields:
+            continue
+        try:
+            handle = int(fields[0], 16)
+        except ValueError:
+            continue
+        indent = len(line) - len(line.lstrip(" "))
+        if depth is None:
+            if handle == hwnd:
+                depth = indent
+        elif indent <= depth:
+            break
+        else:
+            children.append((handle, fields[1]))
+    if [c[1] for c in children] != [c[1] for c in controls]:
+        raise AssertionError("the window lists disagree: %r / %r"
+                             % (children, controls))
+    return {int(c[0]): "#%x" % h for c, (h, _) in zip(controls, children)}

@@ -15,14 +15,32 @@ import tempfile
 import threading
 import time
 
-from lxwine import (BUILD, PREFIX, Letrix, drive_c, message_boxes, probe,
-                    wait_for, winpath, write_global_ini, write_profile)
+from lxwine import (BUILD, PREFIX, Letrix, message_boxes, probe, wait_for,
+                    winpath, write_profile)
 import tn3270_host as th
 
-CUPS_DIR = os.environ.get("LX_CUPS_DIR", os.path.join(BUILD, "cups"))
+# The rig lives beside the Wine prefix (testenv/wine-up.sh BUILD_DIR makes
+# BUILD_DIR/wineprefix, BUILD_DIR/cups and BUILD_DIR/lpt).
+RIG = os.path.dirname(os.path.abspath(PREFIX)) if PREFIX else BUILD
+CUPS_DIR = os.environ.get("LX_CUPS_DIR", os.path.join(RIG, "cups"))
+
+
+def _cups_env():
+    """The scheduler's settings from cups-up.sh, when not in the environment."""
+    path = os.path.join(CUPS_DIR, "env")
+    if "CUPS_SERVER" in os.environ or not os.path.exists(path):
+        return
+    with open(path) as f:
+        for text in f:
+            m = re.match(r"export (\w+)=(.*)$", text.strip())
+            if m:
+                os.environ.setdefault(m.group(1), m.group(2))
+
+
+_cups_env()
 PDF_DIR = os.environ.get("LX_CUPS_PDF_DIR", os.path.join(CUPS_DIR, "pdf"))
 RAW_DIR = os.environ.get("LX_CUPS_RAW_DIR", os.path.join(CUPS_DIR, "raw"))
-LPT_DIR = os.path.join(BUILD, "lpt")
+LPT_DIR = os.path.join(RIG, "lpt")
 
 PORTRAIT, LANDSCAPE = 1, 2
 
@@ -145,16 +163,19 @@ def lpt_path(n):
 
 
 def empty_lpt(n):
-    """LPTn as an empty file behind the prefix's dosdevices link."""
-    path = lpt_path(n)
-    os.makedirs(LPT_DIR, exist_ok=True)
-    with open(path, "wb"):
-        pass
+    """LPTn as an empty file behind the prefix's dosdevices link (made
+    here when the rig has not)."""
     link = os.path.join(PREFIX, "dosdevices", "lpt%d" % n)
-    if os.path.realpath(link) != os.path.realpath(path):
+    if os.path.islink(link) and os.path.isfile(os.path.realpath(link)):
+        path = os.path.realpath(link)
+    else:
+        path = lpt_path(n)
+        os.makedirs(LPT_DIR, exist_ok=True)
         if os.path.lexists(link):
             os.remove(link)
         os.symlink(path, link)
+    with open(path, "wb"):
+        pass
     return path
 
 

@@ -73,7 +73,11 @@ class ConnectionTest(unittest.TestCase):
     """One LETRIX32 per test (or per case) against hosts made by the test."""
 
     def setUp(self):
-        self.dir = tempfile.mkdtemp(prefix="lxconn")
+        # the profile's path goes on the command line, where a '-' would
+        # start an option
+        base = tempfile.gettempdir()
+        self.dir = tempfile.mkdtemp(prefix="lxconn",
+                                    dir=base if "-" not in base else "/tmp")
         self.trace = os.path.join(self.dir, "trace.trc")
         self.write_globals({})
         self.lx = None
@@ -503,6 +507,78 @@ class ConnectFailureTest(ConnectionTest):
         time.sleep(1.0)
         self.assertEqual(box_texts(), [])
 
+    def test_cancel_then_a_refusal_shows_failure_once(self):
+        silent = th.silent_listener()
+        self.closers.append(silent.close)
+        self.start({"Host Name": "127.0.0.1", "TCP Port": silent.port,
+                    "Connect Timeout": 0})
+        shown = wait_for(lambda: [p for p in popups() if p[1]], 6)
+        self.assertTrue(shown)
+        probe("click", "#" + shown[0][0], 2, check=True)
+        self.assertEqual(self.wait_boxes(1), [FAILED])
+        probe("close", "#" + message_boxes()[0][0])
+        silent.close()                      # the pending attempt is refused
+        self.wait_trace("Rc: 10061 or 274D", 20)
+        time.sleep(1.5)
+        self.assertEqual(box_texts(), [])
+        self.assertEqual(popups(), [])
+
+
+class PrintMessageBoxTest(ConnectionTest):
+    """Socket work that arrives while a record's print job shows a message
+    box (the box dispatches messages inside the receive) waits for it."""
+
+    RECORD = b"\xc8\xc9\x15"
+
+    def test_read_and_disconnect_wait_for_the_record(self):
+        import print_rig
+        box_up = threading.Event()
+        second_sent = threading.Event()
+
+        def script(s):
+            s.negotiate_tn3270e()
+            seqs = [s.send_record(self.RECORD, th.DT_SCS_DATA,
+                                  response_flag=th.RF_ALWAYS_RESPONSE)]
+            wait_event(s, box_up)
+            seqs.append(s.send_record(self.RECORD, th.DT_SCS_DATA,
+                                      response_flag=th.RF_ALWAYS_RESPONSE))
+            s.expect_nothing(1.5)           # nothing answered under the box
+            second_sent.set()
+            responses = [s.expect_response(timeout=30) for _ in seqs]
+            s.expect_closed(timeout=30)
+            return seqs, responses
+
+        host = self.host(script, timeout=90)
+        keys = print_rig.printer_keys("LXNOSUCH")   # a printer that is not there
+        keys.update({"Host Name": "127.0.0.1", "TCP Port": host.port,
+                     "Destination": 0})
+        lx = self.start(keys, args=("-c",))
+        self.assertEqual(self.wait_boxes(1, 20), [S[74]])
+        box_up.set()
+        self.assertTrue(second_sent.wait(30))
+        lx.menu(4002)                        # Disconnect, under the box
+        time.sleep(1.0)
+        self.assertFalse("Terminating session" in self.trace_text(),
+                         "the Disconnect did not wait for the record")
+        self.assertEqual(lx.text(1009), self.connected_text(tn3270e=True))
+        # the box of the first record, then the one of the second
+        closed = 0
+        end = time.monotonic() + 30
+        while host.running() and time.monotonic() < end:
+            for box in message_boxes():
+                self.assertEqual(box[2], S[74])
+                probe("close", "#" + box[0])
+                closed += 1
+            time.sleep(0.3)
+        (seqs, responses), = [s.results[0] for s in host.wait(30)]
+        self.assertEqual([r.seq for r in responses], seqs)   # in order
+        self.assertTrue(all(r.positive for r in responses))
+        self.assertGreaterEqual(closed, 1)
+        trace = self.trace_text()
+        terminated = trace.index("[0] Terminating session ")
+        self.assertLess(trace.rindex("[0] Socket Send.", 0, terminated), terminated)
+        self.assertEqual(lx.wait_text(1009, lambda t: t == S[81], 10), S[81])
+
 
 def namespace_tools_work():
     if os.geteuid() != 0 or shutil.which("unshare") is None:
@@ -573,6 +649,9 @@ class HostNameTest(ConnectionTest):
                            r"([\d.]+), Port %d" % host.port, trace)
         self.assertEqual([t[3] for t in tried],
                          ["127.0.0.5", "127.0.0.3", "127.0.0.4"])
+        # the first was refused through the connect notification
+        first, second = (trace.index("to: 127.0.0.%d," % n) for n in (5, 3))
+        self.assertIn("Rc: 10061 or 274D", trace[first:second])
         seconds = [int(h) * 3600 + int(m) * 60 + int(s) for h, m, s, _ in tried]
         self.assertGreaterEqual(seconds[2] - seconds[1], 2)
         self.assertLessEqual(seconds[2] - seconds[1], 6)

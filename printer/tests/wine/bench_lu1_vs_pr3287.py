@@ -1,0 +1,196 @@
+"""End-to-end speed of a large LU1 job: LETRIX32 under Wine against pr3287,
+the same host stream to each, in one run.
+
+The job (peer_pr3287.scs_bench_job): about 20 MB of SCS, lines of 100
+EBCDIC characters ended by NL, an FF after every 60 lines, cut into records
+of at most 4000 bytes, each with ALWAYS-RESPONSE, after a BIND-IMAGE
+(pr3287 prints nothing without one) and followed by PRINT-EOJ.
+
+LETRIX32 prints into a print file ("Destination" 4), tracing off.  Its time
+runs from just before the host sends the first job byte to the moment the
+print file is complete: every response is in and the file holds all the
+bytes of the job.  pr3287's time (peer_pr3287.run_pr3287_job) runs from
+the same point to the moment its print command has written the whole job.
+
+Prints one line with both times, MB/s and the ratio, and writes it to
+$LX_BUILD/test-output/bench_lu1.txt.  Exits non-zero only when a job fails
+(incomplete, a negative response, or LETRIX32's file not the expected
+bytes), never because of the speed.
+
+    python3 bench_lu1_vs_pr3287.py [--megabytes 20] [--receive-size N]
+
+--receive-size sets "Max Winsock Receive Size" in LETRIX.INI for this run
+(default: not set, the program's 4096); the result line says which was used.
+"""
+import argparse
+import os
+import shutil
+import sys
+import tempfile
+import time
+
+from lxwine import (MAIN, OUTPUT, Letrix, message_boxes, probe, winpath,
+                    write_global_ini, write_profile)
+import peer_pr3287 as peer
+import tn3270_host as th
+
+POLL = 0.002
+COLUMNS = 132
+
+
+def expected_output(job):
+    """What LETRIX32 writes for the bench job: the text translated (only
+    letters, digits and blanks), NL as CR LF, FF as CR FF."""
+    text = job.decode("cp037")
+    return text.replace("\x85", "\r\n").replace("\x0c", "\r\x0c").encode(
+        "latin-1")
+
+
+def file_size(path):
+    try:
+        return os.path.getsize(path)
+    except FileNotFoundError:
+        return 0
+
+
+def run_letrix(payloads, expected_size, receive_size, timeout):
+    """Print the job through LETRIX32; returns a dict of results."""
+    work = tempfile.mkdtemp(prefix="lxbench")
+    out_file = os.path.join(work, "bench.txt")
+    result = {"complete": False, "seconds": None, "negative": 0,
+              "responses": 0, "output": b""}
+
+    def script(session):
+        session.negotiate_tn3270e()
+        session.send_record(peer.BIND_IMAGE_LU1, th.DT_BIND_IMAGE)
+        session._seq = 0                # the job's records count from 0
+        wire, seqs = th.job_wire(payloads, th.DT_SCS_DATA,
+                                 th.RF_ALWAYS_RESPONSE, 0)
+        session._seq = len(seqs) % th.SEQ_MODULO
+        start = time.monotonic()
+        session.send(wire)
+        session.send_record(b"", th.DT_PRINT_EOJ)
+        wanted = set(seqs)
+        last = start
+        while wanted:
+            rec = session.expect_response()
+            wanted.discard(rec.seq)
+            result["responses"] += 1
+            result["negative"] += not rec.positive
+            last = max(last, rec.time)
+        # the file is written before each response is sent; wait until it
+        # holds the whole job, should it still lag behind
+        done = last
+        while file_size(out_file) < expected_size:
+            if time.monotonic() > session.deadline - 1:
+                return
+            session.sleep(POLL)
+            done = time.monotonic()
+        result["seconds"] = done - start
+        result["complete"] = True
+        session.sleep(0.5)              # stable: nothing more comes
+        session.close(drain=2.0)
+
+    keys = {"Destination": 4, "Print Filename Prefix": winpath(out_file),
+            "Minimize On Connect": "Off", "Columns Per Line": COLUMNS}
+    global_keys = {}
+    if receive_size:
+        global_keys["Max Winsock Receive Size"] = receive_size
+    write_global_ini(global_keys)
+    try:
+        with th.Host(script, addr="127.0.0.1", port=0,
+                     timeout=timeout) as host:
+            keys.update({"Host Name": "127.0.0.1", "TCP Port": host.port})
+            profile = os.path.join(work, "bench.lxp")
+            write_profile(profile, keys)
+            lx = Letrix(["-p", winpath(profile)])
+            lx.start()
+            try:
+                lx.wait_main()
+                try:
+                    host.wait(timeout + 10)
+                except th.HostError as e:
+                    result["error"] = str(e).splitlines()[0]
+                result["boxes"] = [b[2] for b in message_boxes()]
+                probe("menu", MAIN, 4007)
+                lx.wait_exit(30)
+            finally:
+                lx.stop()
+        with open(out_file, "rb") as f:
+            result["output"] = f.read()
+    except FileNotFoundError:
+        pass
+    finally:
+        write_global_ini({})
+        shutil.rmtree(work, ignore_errors=True)
+    return result
+
+
+def main(argv=None):
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--megabytes", type=float, default=20.0)
+    ap.add_argument("--receive-size", type=int, default=0,
+                    help='"Max Winsock Receive Size" for this run')
+    ap.add_argument("--timeout", type=float, default=240.0)
+    args = ap.parse_args(argv)
+
+    job, lines = peer.scs_bench_job(args.megabytes)
+    payloads = th.cut_job(job)
+    pages = lines // 60
+    megabytes = len(job) / 1e6
+    expected = expected_output(job)
+    failures = []
+
+    lx = run_letrix(payloads, len(expected), args.receive_size, args.timeout)
+    if not lx["complete"]:
+        failures.append("LETRIX32 did not complete the job (%s)" %
+                        lx.get("error", "time-out"))
+    if lx["negative"]:
+        failures.append("LETRIX32 answered %d records negatively" %
+                        lx["negative"])
+    if lx["complete"] and lx["output"] != expected:
+        at = next((i for i, (a, b) in enumerate(zip(lx["output"], expected))
+                   if a != b), min(len(lx["output"]), len(expected)))
+        failures.append("LETRIX32's print file differs from the job at byte "
+                        "%d (%d bytes, %d expected)" %
+                        (at, len(lx["output"]), len(expected)))
+    if lx.get("boxes"):
+        failures.append("LETRIX32 showed messages: %r" % lx["boxes"])
+
+    pr = peer.run_pr3287(payloads, th.DT_SCS_DATA, bind=True,
+                         timeout=args.timeout)
+    if not pr.complete:
+        failures.append("pr3287 did not complete the job: %s" %
+                        pr.stderr.strip()[-200:])
+    if pr.negative:
+        failures.append("pr3287 answered %d records negatively" % pr.negative)
+    same_text = None
+    if lx["complete"] and pr.complete:
+        same_text = peer.text_lines(lx["output"]) == peer.text_lines(pr.output)
+
+    def rate(seconds):
+        return "%.2f s (%.1f MB/s)" % (seconds, megabytes / seconds) \
+            if seconds else "failed"
+    ratio = (lx["seconds"] / pr.seconds) if lx["seconds"] and pr.seconds \
+        else None
+    receive = args.receive_size or 4096
+    line = ("LU1 benchmark, %.1f MB SCS in %d records (%d lines, %d pages): "
+            "LETRIX32 %s, pr3287 %s, ratio LETRIX32/pr3287 time %s "
+            "(Max Winsock Receive Size %d%s; trace off; same printed text: %s)"
+            % (megabytes, len(payloads), lines, pages, rate(lx["seconds"]),
+               rate(pr.seconds), "%.2f" % ratio if ratio else "n/a", receive,
+               "" if args.receive_size else " (default)",
+               {True: "yes", False: "NO", None: "n/a"}[same_text]))
+    print(line, flush=True)
+    for f in failures:
+        print("FAILED: " + f, flush=True)
+    os.makedirs(OUTPUT, exist_ok=True)
+    with open(os.path.join(OUTPUT, "bench_lu1.txt"), "w") as f:
+        f.write(line + "\n")
+        for fail in failures:
+            f.write("FAILED: " + fail + "\n")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
