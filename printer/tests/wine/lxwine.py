@@ -16,6 +16,7 @@ ctest): LX_BUILD, WINEPREFIX, DISPLAY and the CUPS settings.
 import os
 import subprocess
 import sys
+import tempfile
 import time
 
 BUILD = os.environ.get("LX_BUILD", os.path.join(os.path.dirname(__file__),
@@ -78,9 +79,13 @@ def read_ini(path, section="System.Settings"):
 def probe(*args, timeout=30, check=False):
     """Run the probe; returns (exit code, stdout)."""
     cmd = ["wine", PROBE] + [str(a) for a in args]
-    p = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                       timeout=timeout)
-    out = p.stdout.decode("latin-1").replace("\r\n", "\n")
+    # Output through a file: Wine system processes that the probe may
+    # start must not hold a pipe of ours open.
+    with tempfile.TemporaryFile() as f:
+        p = subprocess.run(cmd, stdin=subprocess.DEVNULL, stdout=f,
+                           stderr=subprocess.DEVNULL, timeout=timeout)
+        f.seek(0)
+        out = f.read().decode("latin-1").replace("\r\n", "\n")
     if check and p.returncode != 0:
         raise AssertionError("probe %s failed (%d): %s" % (args, p.returncode, out))
     return p.returncode, out

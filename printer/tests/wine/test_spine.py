@@ -5,8 +5,8 @@ import tempfile
 import time
 import unittest
 
-from lxwine import (BUILD, EXE, MAIN, Letrix, message_boxes, probe, wait_for,
-                    winpath, write_global_ini)
+from lxwine import (EXE, Letrix, drive_c, message_boxes, probe, wait_for,
+                    winpath, write_global_ini, write_profile)
 
 
 class SpineTest(unittest.TestCase):
@@ -74,6 +74,25 @@ class SpineTest(unittest.TestCase):
             lx.menu(4007)
             self.assertEqual(lx.wait_exit(20), 0)
         self.assertGreater(os.path.getsize(self.trace), size_off)
+
+    def test_dump_option_traces_the_data(self):
+        import tn3270_host as th
+        script = [th.negotiate_tn3270e(), th.sleep(1)]
+        with th.Host(script, addr="127.0.0.1", port=0, timeout=30) as host:
+            profile = drive_c("spine.lxp")
+            write_profile(profile, {"Host Name": "127.0.0.1",
+                                    "TCP Port": host.port,
+                                    "Minimize On Connect": "Off"})
+            with Letrix(["C:\\spine.lxp", "-d"]) as lx:
+                lx.wait_main()
+                host.wait()
+                lx.menu(4002)
+                lx.menu(4007)
+                self.assertEqual(lx.wait_exit(20), 0)
+        trace = self.trace_text()
+        self.assertIn("Recv completed. Data follows:\r\nFF FD 28 \r\n", trace)
+        self.assertIn("Send completed. Data follows:\r\nFF FB 28 \r\n", trace)
+        self.assertIn("Session C:\\spine.lxp", trace)
 
     def test_overlong_first_word_is_cut(self):
         with Letrix(["x" * 300 + ".lxp"]) as lx:
