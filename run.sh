@@ -96,6 +96,9 @@ case "${1:-}" in
     trap env_down EXIT
     env_up
     ctest --test-dir "$build/win" --output-on-failure || rc=1
+    echo "== end-to-end speed against the peer printer emulator"
+    python3 printer/tests/wine/bench_lu1_vs_pr3287.py --receive-size 0 || rc=1
+    python3 printer/tests/wine/bench_lu1_vs_pr3287.py || rc=1
     exit $rc
     ;;
   demo)

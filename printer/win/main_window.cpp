@@ -173,6 +173,13 @@ void ShowStatus(int stringNumber) {
         std::snprintf(line, sizeof line, "%s. LU %i", text, activeLuType);
     else
         CopyField(line, text);
+    // The decoders report their status with every record: the control is
+    // only rewritten when the text changes.
+    static char shown[160] = "";
+    static HWND shownOn = nullptr;
+    if (shownOn == mainWindow && std::strcmp(shown, line) == 0) return;
+    shownOn = mainWindow;
+    CopyField(shown, line);
     SetItemText(IDC_STATUSTEXT, line);
 }
 

@@ -27,6 +27,7 @@ int deferredCount = 0;
 int workDepth = 0;               // socket handlers running (nested calls)
 UINT_PTR retryTimer = 0;         // drains work stored while no handler ran
 constexpr UINT kRetryMs = 100;
+constexpr int kReadsPerEvent = 16;   // receives taken per read event at most
 
 VOID CALLBACK RetryDeferredWork(HWND, UINT, UINT_PTR id, DWORD) {
     RunDeferredSocketEvents();
@@ -71,6 +72,38 @@ void OnSocketWrite(PrinterSession* s) {
         FlushSendQueue(s->sessionIndex);
 }
 
+// One receive into the buffer and its processing; false when nothing
+// was received (error, would block, or the end of the stream).
+bool ReceiveOnce(PrinterSession* s, TelnetBlock* b, int* asked) {
+    // Never past the buffer's end, never zero bytes (that would read as
+    // the end of the stream).
+    uint8_t* const end = b->receiveBuffer + b->receiveSize;
+    if (b->receiveWrite < b->receiveBuffer || b->receiveWrite >= end)
+        b->receiveWrite = b->receiveBuffer;
+    if (b->receiveMax > end - b->receiveWrite)
+        b->receiveMax = static_cast<int32_t>(end - b->receiveWrite);
+    if (b->receiveMax < 1) b->receiveMax = maxReceive > 0 ? maxReceive : 1;
+    *asked = b->receiveMax;
+
+    int rc = recv(static_cast<SOCKET>(b->socket),
+                  reinterpret_cast<char*>(b->receiveWrite), b->receiveMax, 0);
+    int error = rc == SOCKET_ERROR ? WSAGetLastError() : 0;
+    if (traceOn)
+        tprintf("[%i] Socket Recv. Session %s, Rc: %i, WSA Rc %i, Input Size %i\r\n",
+                s->sessionIndex, s->profilePath, rc, error, b->receiveMax);
+    if (rc == SOCKET_ERROR) {
+        if (error != kErrWouldBlock && error != kErrBadHandle &&
+            error != kErrNotSocket)
+            ShowConnectionError(53, error, MB_ICONERROR);
+        return false;
+    }
+    if (rc == 0) return false;           // the close notification follows
+    b->receiveCount = rc;
+    if (dumpOn) TraceHexDump("Recv completed. Data follows:", b->receiveWrite, rc);
+    TelnetReceive(s->sessionIndex, b);
+    return true;
+}
+
 void ReceiveFromHost(PrinterSession* s) {
     TelnetBlock* b = GetTelnetBlock(s->sessionIndex);
     if (b->socket == -1) {
@@ -87,32 +120,18 @@ void ReceiveFromHost(PrinterSession* s) {
             tprintf("[%i] Unable to allocate memory for Recv\r\n", s->sessionIndex);
         return;
     }
-    // Never past the buffer's end, never zero bytes (that would read as
-    // the end of the stream).
-    uint8_t* const end = b->receiveBuffer + b->receiveSize;
-    if (b->receiveWrite < b->receiveBuffer || b->receiveWrite >= end)
-        b->receiveWrite = b->receiveBuffer;
-    if (b->receiveMax > end - b->receiveWrite)
-        b->receiveMax = static_cast<int32_t>(end - b->receiveWrite);
-    if (b->receiveMax < 1) b->receiveMax = maxReceive > 0 ? maxReceive : 1;
-
-    int rc = recv(static_cast<SOCKET>(b->socket),
-                  reinterpret_cast<char*>(b->receiveWrite), b->receiveMax, 0);
-    int error = rc == SOCKET_ERROR ? WSAGetLastError() : 0;
-    if (traceOn)
-        tprintf("[%i] Socket Recv. Session %s, Rc: %i, WSA Rc %i, Input Size %i\r\n",
-                s->sessionIndex, s->profilePath, rc, error, b->receiveMax);
-    if (rc == SOCKET_ERROR) {
-        if (error != kErrWouldBlock && error != kErrBadHandle &&
-            error != kErrNotSocket)
-            ShowConnectionError(53, error, MB_ICONERROR);
-        return;
-    }
-    if (rc == 0) return;                 // the close notification follows
-    b->receiveCount = rc;
-    if (dumpOn) TraceHexDump("Recv completed. Data follows:", b->receiveWrite, rc);
+    // A read that filled what was asked for usually leaves more waiting:
+    // take a few more before going back to the message loop, which costs
+    // far more per event than a receive.
+    // The replies to all of it leave together afterwards.
     SetInReceive(s, 1);
-    TelnetReceive(s->sessionIndex, b);
+    for (int round = 0; round < kReadsPerEvent; ++round) {
+        int asked = 0;
+        if (!ReceiveOnce(s, b, &asked)) break;
+        if (b->receiveCount < asked || b->receiveHeld || b->socket == -1 ||
+            printBusy)
+            break;
+    }
     SetInReceive(s, 0);
 }
 

@@ -19,8 +19,11 @@ bytes), never because of the speed.
 
     python3 bench_lu1_vs_pr3287.py [--megabytes 20] [--receive-size N]
 
---receive-size sets "Max Winsock Receive Size" in LETRIX.INI for this run
-(default: not set, the program's 4096); the result line says which was used.
+"Max Winsock Receive Size" is raised in LETRIX.INI for this run to 20000,
+the size of the program's receive buffer (the program's own default is
+4096 bytes per receive; under Wine every receive costs several trips to
+the wine server).  --receive-size 0 leaves the key out, so the program
+reads 4096 bytes at a time; the result line says which size was used.
 """
 import argparse
 import os
@@ -81,8 +84,9 @@ def run_letrix(payloads, expected_size, receive_size, timeout):
         # the file is written before each response is sent; wait until it
         # holds the whole job, should it still lag behind
         done = last
+        give_up = time.monotonic() + 10
         while file_size(out_file) < expected_size:
-            if time.monotonic() > session.deadline - 1:
+            if time.monotonic() > give_up:
                 return
             session.sleep(POLL)
             done = time.monotonic()
@@ -129,8 +133,9 @@ def run_letrix(payloads, expected_size, receive_size, timeout):
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--megabytes", type=float, default=20.0)
-    ap.add_argument("--receive-size", type=int, default=0,
-                    help='"Max Winsock Receive Size" for this run')
+    ap.add_argument("--receive-size", type=int, default=20000,
+                    help='"Max Winsock Receive Size" for this run (0: not '
+                         'set, the program\'s default 4096)')
     ap.add_argument("--timeout", type=float, default=240.0)
     args = ap.parse_args(argv)
 
@@ -173,13 +178,14 @@ def main(argv=None):
             if seconds else "failed"
     ratio = (lx["seconds"] / pr.seconds) if lx["seconds"] and pr.seconds \
         else None
-    receive = args.receive_size or 4096
+    receive = ("Max Winsock Receive Size %d set in LETRIX.INI" %
+               args.receive_size if args.receive_size else
+               "Max Winsock Receive Size not set (4096)")
     line = ("LU1 benchmark, %.1f MB SCS in %d records (%d lines, %d pages): "
             "LETRIX32 %s, pr3287 %s, ratio LETRIX32/pr3287 time %s "
-            "(Max Winsock Receive Size %d%s; trace off; same printed text: %s)"
+            "(%s; trace off; same printed text: %s)"
             % (megabytes, len(payloads), lines, pages, rate(lx["seconds"]),
                rate(pr.seconds), "%.2f" % ratio if ratio else "n/a", receive,
-               "" if args.receive_size else " (default)",
                {True: "yes", False: "NO", None: "n/a"}[same_text]))
     print(line, flush=True)
     for f in failures:

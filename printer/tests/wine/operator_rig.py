@@ -146,12 +146,19 @@ class Dialog:
     def __init__(self, lx, command, title, owner=MAIN):
         self.lx = lx
         self.title = title
-        self.owner = window_handle(owner)
+        if owner == MAIN:
+            if getattr(lx, "main_hwnd", None) is None:
+                lx.main_hwnd = window_handle(MAIN)
+            self.owner = lx.main_hwnd
+        else:
+            self.owner = window_handle(owner)
         lx.menu(command)
-        found = wait_for(lambda: visible_dialogs(title, self.owner), 15)
+        probe("wait", title, 15, timeout=30)    # polls without new processes
+        found = wait_for(lambda: visible_dialogs(title, self.owner), 15, 0.1)
         if not found:
             raise AssertionError("dialog %r did not open" % title)
         self.w = found[0]
+        self.hwnd = int(self.w[1:], 16)
         self._handles = None
 
     def __enter__(self):
@@ -163,8 +170,7 @@ class Dialog:
             self.cancel()
 
     def is_open(self):
-        return probe("title", self.w)[0] == 0 and \
-            self.w in visible_dialogs(self.title, self.owner)
+        return probe("wait", self.w, 0)[0] == 0
 
     def controls(self):
         """[(id, class, text, enabled, checked)] in the template's order."""
@@ -238,11 +244,9 @@ class Dialog:
             probe("post", self.handle(control), WM_CHAR, ord(c), 1, check=True)
 
     def key(self, control, vk, times=1):
-        """A key pressed and released on a control (a scroll bar, say)."""
+        """A key pressed on a control (a scroll bar, say)."""
         for _ in range(times):
             probe("post", self.handle(control), WM_KEYDOWN, vk, 1, check=True)
-            probe("post", self.handle(control), WM_KEYUP, vk, 0xC0000001,
-                  check=True)
 
     def wait_for(self, predicate, seconds=10):
         return wait_for(predicate, seconds, 0.2)
@@ -256,13 +260,12 @@ class Dialog:
 
     def message_boxes(self):
         """(hwnd, title, text) of the message boxes owned by the dialog."""
-        own = window_handle(self.w)
         return [(b[0], b[1], b[2]) for b in message_boxes()
-                if len(b) >= 4 and int(b[3], 16) == own]
+                if len(b) >= 4 and int(b[3], 16) == self.hwnd]
 
     def close_box(self, hwnd):
         probe("close", "#" + hwnd, check=True)
-        wait_for(lambda: probe("waitgone", "#" + hwnd, 0.1)[0] == 0, 5)
+        probe("waitgone", "#" + hwnd, 5, timeout=20)
 
     def ok(self):
         self.click(1)
@@ -273,7 +276,7 @@ class Dialog:
         self.wait_closed()
 
     def wait_closed(self, seconds=10):
-        gone = wait_for(lambda: not self.is_open(), seconds, 0.2)
+        gone = probe("waitgone", self.w, seconds, timeout=seconds + 15)[0] == 0
         if not gone:
             raise AssertionError("dialog %r stayed open" % self.title)
         return True

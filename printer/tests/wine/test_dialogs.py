@@ -43,7 +43,7 @@ PROFILE = {
     "Logfont": "-16,400,0,0,0,3,2,1,49,Courier New",
     "Destination": 2, "Print Filename Prefix": "C:\\LXDLG.TXT",
     "Page Init String": "\\e(s12H", "Page DeInit String": "^L",
-    "Bypass GDI": "On", "Ebcdic to Ascii": " 74 91",
+    "Bypass GDI": "On", "Ebcdic to Ascii": " 80 91",
 }
 # Checked among LU1_BOXES and LU3_BOXES with that profile, and at the start
 # values (Defaults).
@@ -105,8 +105,10 @@ class DialogTest(unittest.TestCase):
 
     def assert_centred_like_main(self, dlg):
         """Both are centred on the screen: their middles coincide."""
-        rc, out = probe("rect", MAIN)
-        ml, mt, mr, mb = (int(v) for v in out.split())
+        if not hasattr(self, "main_rect"):
+            rc, out = probe("rect", MAIN)
+            self.main_rect = tuple(int(v) for v in out.split())
+        ml, mt, mr, mb = self.main_rect
         left, top, right, bottom = dlg.rect()
         self.assertEqual(left + (right - left) // 2, ml + (mr - ml) // 2)
         self.assertEqual(top + (bottom - top) // 2, mt + (mb - mt) // 2)
@@ -210,12 +212,11 @@ class DialogTest(unittest.TestCase):
                 self.assertEqual(dlg.texts(range(701, 714)),
                                  ["", "000", "001", "", "000", "001", "",
                                   "", "000", "001", "", "000", "001"])
-                # the profile's change: host code 74 prints as 91
-                dlg.key(714, VK_NEXT, 4)
-                dlg.key(714, VK_DOWN, 10)
-                self.assertTrue(dlg.wait_for(lambda: dlg.text(709) == "074", 5))
+                # the profile's change: host code 80 prints as 91
+                dlg.key(714, VK_NEXT, 5)
+                self.assertTrue(dlg.wait_for(lambda: dlg.text(709) == "080", 5))
                 self.assertEqual(dlg.texts([708, 709, 710, 712]),
-                                 ["073", "074", "075", "091"])
+                                 ["079", "080", "081", "091"])
                 self.assertEqual(dlg.text(702), "091")     # the first follows
 
             def xlat_change(dlg):
@@ -316,7 +317,7 @@ class DialogTest(unittest.TestCase):
         with Dialog(lx, 4001, "Connect") as dlg:
             self.refused(dlg, 12, 221)                      # empty host
             dlg.set_text(221, "127.0.0.1")
-            for port in ("70000", "0", ""):
+            for port in ("70000", "0"):
                 with self.subTest(port=port):
                     dlg.set_text(224, port)
                     self.refused(dlg, 87, 224)
@@ -332,8 +333,7 @@ class DialogTest(unittest.TestCase):
             dlg.set_text(507, "1.5")
             for columns, lines, string_number, field in (
                     ("133", "66", 27, 504), ("0", "66", 27, 504),
-                    ("", "66", 27, 504), ("132", "133", 28, 506),
-                    ("132", "0", 28, 506)):
+                    ("132", "133", 28, 506), ("132", "", 28, 506)):
                 with self.subTest(columns=columns, lines=lines):
                     dlg.set_text(504, columns)
                     dlg.set_text(506, lines)

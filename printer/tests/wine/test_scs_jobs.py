@@ -88,12 +88,13 @@ class HostLine:
 
 # ---- host steps ------------------------------------------------------------
 
-def records_answered(records, data_type=th.DT_SCS_DATA):
+def records_answered(records, data_type=th.DT_SCS_DATA, seqs=None):
     """Send the records one by one, each with ALWAYS-RESPONSE; each must be
-    answered positively with its own sequence number before the next."""
+    answered positively with its own sequence number before the next.
+    seqs: the sequence numbers to use (default: the host's next ones)."""
     def step(s):
-        for data in records:
-            seq = s.next_seq()
+        for k, data in enumerate(records):
+            seq = s.next_seq() if seqs is None else seqs[k]
             s.send_record(data, data_type, seq=seq,
                           response_flag=th.RF_ALWAYS_RESPONSE)
             s.expect_response(seq=seq, positive=True)
@@ -171,12 +172,15 @@ class ScsJobTest(unittest.TestCase):
         write_profile(profile, keys)
         cls.lx = Letrix(["-p", winpath(profile), "-c"])
         cls.lx.start()
-        cls.lx.wait_main()
         cls.line = cls.lines[0]
-        if not cls.line.ready.wait(30):
-            cls.tearDownClass()
-            raise AssertionError("LETRIX32 did not negotiate with the host")
         cls.seen = 0             # bytes of the file already looked at
+        try:
+            cls.lx.wait_main()
+            if not cls.line.ready.wait(30):
+                raise AssertionError("LETRIX32 did not negotiate with the host")
+        except BaseException:
+            cls.tearDownClass()
+            raise
 
     @classmethod
     def tearDownClass(cls):
@@ -207,9 +211,11 @@ class ScsJobTest(unittest.TestCase):
     def new_output(self, until, seconds=20):
         """The bytes added to the file since the last call, once
         until(those bytes) holds (or the time is up)."""
-        got = wait_for(lambda: (lambda b: b if until(b) else None)(
-            self.content()[self.seen:]), seconds, 0.05)
-        if got is None:
+        def added():
+            got = self.content()[self.seen:]
+            return got if until(got) else None
+        got = wait_for(added, seconds, 0.05)
+        if got is None:                  # compared, and so reported, below
             got = self.content()[self.seen:]
         type(self).seen += len(got)
         return got
@@ -341,6 +347,9 @@ class FormatTest(ScsJobTest):
             # the base table: 0x4A is the cent sign, 0x5A "!"
             ("base translation",
              [bytes([0xC1, 0x4A, 0x5A, 0xC2]) + NL], b"A\xa2!B\r\n"),
+            # 0xFF is doubled on the wire and prints as its table entry
+            ("0xFF bytes", [bytes([0xC1, 0xFF, 0xFF, 0xC2]) + NL],
+             b"A\x9f\x9fB\r\n"),
             # codes below 0x40 that are no control print as 0x60 ("-"),
             # GE prints the next byte as a graphic (below 0x40 as 0x60)
             ("unknown controls and GE",
@@ -373,6 +382,14 @@ class JobControlTest(ScsJobTest):
                      "[0] Implied End of Bracket.",
                      "[0] End of Bracket (AO Style)."):
             self.assertIn(line, trace)
+
+    def test_sequence_numbers_with_0xff_bytes_are_echoed(self):
+        # each 0xFF byte of a header is doubled on the wire both ways
+        self.line.run(records_answered(
+            [T("A") + NL, T("B") + NL, T("C") + NL], seqs=[0x00FF, 0x7FFF, 0x0100]))
+        self.line.run(end_by("eoj"))
+        self.assertEqual(self.new_output(self.jobs_closed()),
+                         job_bytes(b"A\r\nB\r\nC\r\n"))
 
     def hold(self, on):
         self.lx.click(1001)
@@ -487,8 +504,8 @@ class PlainTn3270Test(ScsJobTest):
              [T("ONE") + NL, T("TWO") + NL], b"ONE\r\nTWO\r\n"),
             # untranslated, NUL still a blank; the MPP still wraps
             ("TRN passes ASCII bytes",
-             [T("A") + scs.trn(b"bc\x00\x1b\x0c\x85\x4a") + T("D") + NL],
-             b"Abc \x1b\x0c\x85JD\r\n"),
+             [T("A") + scs.trn(b"bc\x00\x1b\x0c\x85\x4a\xff") + T("D") + NL],
+             b"Abc \x1b\x0c\x85J\xffD\r\n"),
             ("TRN as ASCII wraps at the MPP",
              [T("X" * (COLUMNS - 2)) + scs.trn(b"abcd") + NL],
              b"X" * (COLUMNS - 2) + b"ab\r\ncd\r\n"),
