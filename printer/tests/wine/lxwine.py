@@ -226,3 +226,15 @@ def control_handles(window):
         raise AssertionError("the window lists disagree: %r / %r"
                              % (children, controls))
     return {int(c[0]): "#%x" % h for c, (h, _) in zip(controls, children)}
+
+
+def nls_string(number):
+    """String `number` of the language module, as its source gives it."""
+    import re
+    rc = os.path.join(HERE, "..", "..", "lt32res", "lt32res.rc")
+    with open(rc, encoding="latin-1") as f:
+        text = f.read()
+    m = re.search(r'^\s*%d\s*,\s*"((?:[^"]|"")*)"' % number, text, re.M)
+    if not m:
+        raise KeyError(number)
+    return m.group(1).replace('""', '"').replace("\\\\", "\\")

@@ -4,12 +4,18 @@ import os
 import unittest
 
 import print_rig as rig
-from lxwine import drive_c, message_boxes, probe, wait_for, write_global_ini
+from lxwine import (drive_c, message_boxes, nls_string, probe, wait_for,
+                    write_global_ini)
 
 TEST_PAGE = 4006
 RULER = "".join("....+....%d" % n if n < 10 else "....+...%d" % n
                 for n in range(1, 21))
-NOTICE = ("Letrix Printer", "The test page has been printed.")
+NOTICE = (nls_string(29), nls_string(86))
+
+
+def font_line(points, margins):
+    """String 59 as the program formats it."""
+    return nls_string(59) % (("Courier New", points) + tuple(margins))
 
 
 def expected_page(columns, lines, font_line):
@@ -55,8 +61,7 @@ class TestPageTest(unittest.TestCase):
 
     def test_on_a_file(self):
         # the chosen font in screen pixels: 13 at 96 dpi is 10 points
-        font = ("Font Courier New, 10 points. Margins 0.25, 0.30, 0.50, 1.00 "
-                "(left, right, top, bottom)")
+        font = font_line(10, (0.25, 0.30, 0.50, 1.00))
         cases = [
             # columns, lines
             (40, 12),
@@ -105,8 +110,8 @@ class TestPageTest(unittest.TestCase):
         lines = [l.strip() for l in pages[0] if l.strip()]
         self.assertEqual(len(lines), 66)
         self.assertEqual(lines[0], RULER[:132])
-        self.assertRegex(lines[1], r"^Font Courier New, \d+ points\. Margins 0\.25, "
-                                   r"0\.25, 0\.25, 0\.25 \(left, right, top, bottom\)$")
+        points = int(lines[1].split(",")[1].split()[0])
+        self.assertEqual(lines[1], font_line(points, (0.25,) * 4).strip())
         self.assertEqual(lines[4], "[5]" + RULER[3:132])
         self.assertEqual(lines[64], "[65]" + RULER[4:132])
 
