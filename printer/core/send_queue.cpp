@@ -18,15 +18,6 @@ constexpr int kNotSocket = 10038;
 constexpr int kSendFailedString = 52;
 constexpr int kResponsesFunction = 2;
 
-void ReleaseQueue(TelnetBlock* b) {
-    std::free(b->queueBlock);
-    b->queueBlock = nullptr;
-    b->queueRead = nullptr;
-    b->queueCapacity = 0;
-    b->queueLength = 0;
-    b->queueFront = 0;
-}
-
 // Copy bytes, doubling each 0xFF; returns the position behind them.
 uint8_t* CopyDoubled(uint8_t* out, const uint8_t* data, int length) {
     for (int i = 0; i < length; ++i) {
@@ -38,6 +29,16 @@ uint8_t* CopyDoubled(uint8_t* out, const uint8_t* data, int length) {
 
 }  // namespace
 
+void ReleaseSendQueue(TelnetBlock* b) {
+    std::free(b->queueBlock);
+    b->queueBlock = nullptr;
+    b->queueRead = nullptr;
+    b->queueCapacity = 0;
+    b->queueLength = 0;
+    b->queueFront = 0;
+}
+
+
 uint8_t* QueueSend(int sessionIndex, const uint8_t* data, int length,
                    int append) {
     TelnetBlock* b = GetTelnetBlock(sessionIndex);
@@ -45,7 +46,7 @@ uint8_t* QueueSend(int sessionIndex, const uint8_t* data, int length,
     if (b->queueLength == 0) {
         auto* block = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(length)));
         if (block == nullptr) return nullptr;
-        ReleaseQueue(b);
+        ReleaseSendQueue(b);
         b->queueBlock = b->queueRead = block;
         b->queueCapacity = length;
     } else {
@@ -105,7 +106,7 @@ int FlushSendQueue(int sessionIndex) {
             b->queueFront = b->queueLength;  // a record is under way: keep it whole
         if (rc == 0) return 0;               // wait for the write-ready notification
     }
-    ReleaseQueue(b);
+    ReleaseSendQueue(b);
     return 0;
 }
 

@@ -25,12 +25,7 @@ void ReleaseTelnetBuffers(TelnetBlock* block) {
     block->receiveSize = 0;
     block->receiveMax = 0;
     block->dropRecord = 0;
-    std::free(block->queueBlock);
-    block->queueBlock = nullptr;
-    block->queueRead = nullptr;
-    block->queueCapacity = 0;
-    block->queueLength = 0;
-    block->queueFront = 0;
+    ReleaseSendQueue(block);
 }
 
 void ResetTelnetBlock(TelnetBlock* block) {

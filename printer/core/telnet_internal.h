@@ -33,6 +33,8 @@ inline void RemoveOption(uint8_t* set, int option) {
 
 // maxReceive brought into 1 .. kReceiveBufferSize.
 int32_t ReceiveLimit();
+// Free the send queue and forget its pending bytes.
+void ReleaseSendQueue(TelnetBlock* block);
 
 // Apply block->verb to the option; 1 with the 3-byte reply, or 0.
 int NegotiateOption(int option, int sessionIndex, TelnetBlock* block,
