@@ -71,6 +71,8 @@ void OnCommand(HWND window, int id) {
     }
 }
 
+bool firstShown = false;     // the dialog manager has shown the window
+
 void OnInitDialog(HWND window) {
     mainWindow = window;
     PlaceWindowCentred(window);
@@ -78,18 +80,24 @@ void OnInitDialog(HWND window) {
     session->mainWindow = window;
     EnableJobButtons(0);
     InitWinSock(window);
-    if (session->profilePath[0] != '\0')
-        PostMessageA(window, UM_LOAD_PROFILE, 0, 0);
     CheckMenuItem(GetMenu(window), IDM_TRACE,
                   MF_BYCOMMAND | (traceOn ? MF_CHECKED : MF_UNCHECKED));
     SetWindowTextA(window, LoadNlsString(7));
     ShowConnectionState(0);
-    // Shown now, so that messages of the profile's first connect have a
-    // visible owner.
-    bool minimized = startShowCommand == SW_SHOWMINIMIZED ||
-                     startShowCommand == SW_MINIMIZE ||
-                     startShowCommand == SW_SHOWMINNOACTIVE;
-    ShowWindow(window, minimized ? SW_SHOWMINNOACTIVE : SW_SHOW);
+}
+
+// The modal loop shows the dialog (SW_SHOWNORMAL) the first time its queue
+// runs empty, which undoes a minimise made before then.  The profile's
+// connect, which minimises the window as soon as it stands, and a minimised
+// start therefore wait for that first show; its messages also find their
+// owner on the screen.
+void OnFirstShow(HWND window) {
+    firstShown = true;
+    if (GetPrinterSession(0)->profilePath[0] != '\0')
+        PostMessageA(window, UM_LOAD_PROFILE, 0, 0);
+    if (startShowCommand == SW_SHOWMINIMIZED || startShowCommand == SW_MINIMIZE ||
+        startShowCommand == SW_SHOWMINNOACTIVE)
+        PostMessageA(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
 }
 
 void OnInitMenu(HMENU menu) {
@@ -118,6 +126,9 @@ INT_PTR CALLBACK PrinterMainDlgProc(HWND window, UINT message, WPARAM wParam,
     case WM_INITDIALOG:
         OnInitDialog(window);
         return TRUE;
+    case WM_SHOWWINDOW:
+        if (wParam && !firstShown) OnFirstShow(window);
+        return FALSE;
     case WM_COMMAND:
         OnCommand(window, LOWORD(wParam));
         return TRUE;
@@ -181,6 +192,9 @@ void ShowStatus(int stringNumber) {
     shownOn = mainWindow;
     CopyField(shown, line);
     SetItemText(IDC_STATUSTEXT, line);
+    // A job that starts or ends (the disconnect of a held LU3 job, say)
+    // changes the line, and whether PA1 and PA2 apply.
+    EnableJobButtons(holdMode);
 }
 
 void ShowConnectionState(int connected) {

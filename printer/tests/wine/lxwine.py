@@ -238,3 +238,39 @@ def nls_string(number):
     if not m:
         raise KeyError(number)
     return m.group(1).replace('""', '"').replace("\\\\", "\\")
+
+
+# Under Xvfb no window manager runs.  Wine then leaves LETRIX32's captions
+# undrawn and waits about a second at every hidden window for a manager
+# that never answers; "Managed"=N for LETRIX32.EXE alone has Wine draw and
+# hide its windows itself, as Windows does.
+LETRIX_X11_KEY = r"HKCU\Software\Wine\AppDefaults\LETRIX32.EXE\X11 Driver"
+
+
+def _reg(*args):
+    return subprocess.run(["wine", "reg"] + list(args), stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL, timeout=60).returncode
+
+
+def unmanaged_windows_on():
+    """Set the value unless it is there.  Returns what to take back: the
+    first key of the path that this call made, the value alone, or None."""
+    if _reg("query", LETRIX_X11_KEY, "/v", "Managed") == 0:
+        return None
+    undo = ("value",)
+    parts = LETRIX_X11_KEY.split("\\")
+    for n in range(parts.index("Wine") + 1, len(parts) + 1):
+        key = "\\".join(parts[:n])
+        if _reg("query", key) != 0:
+            undo = ("key", key)
+            break
+    _reg("add", LETRIX_X11_KEY, "/v", "Managed", "/d", "N", "/f")
+    return undo
+
+
+def unmanaged_windows_off(undo):
+    """Take back what unmanaged_windows_on did."""
+    if undo == ("value",):
+        _reg("delete", LETRIX_X11_KEY, "/v", "Managed", "/f")
+    elif undo:
+        _reg("delete", undo[1], "/f")

@@ -15,7 +15,6 @@ controls, click, type, scroll, take its picture).
 import os
 import queue
 import re
-import time
 
 from lxwine import (MAIN, control_handles, message_boxes, probe, wait_for,
                     window_handle)
@@ -26,7 +25,6 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 BM_CLICK = 0x00F5
 WM_CHAR = 0x0102
 WM_KEYDOWN = 0x0100
-WM_KEYUP = 0x0101
 WM_NEXTDLGCTL = 0x0028
 VK_NEXT, VK_END, VK_HOME, VK_DOWN, VK_UP = 0x22, 0x23, 0x24, 0x28, 0x26
 
@@ -114,6 +112,10 @@ class LiveHost:
 
     def end_job(self):
         return self.call(lambda s: s.send_record(b"", th.DT_PRINT_EOJ))
+
+    def wait_negotiated(self, seconds=15):
+        """The result of the TN3270E negotiation, once it is over."""
+        return wait_for(lambda: self.negotiated, seconds)
 
     def wait_closed(self, seconds=15):
         return wait_for(lambda: self.closed, seconds)

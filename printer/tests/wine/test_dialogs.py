@@ -7,13 +7,13 @@ enables its controls, the translation-table editor changes what prints,
 and Help calls the help viewer with the file and the dialog's context.
 A picture of every dialog lands in $LX_BUILD/test-output/dialog-*.png."""
 import os
-import re
 import shutil
 import tempfile
 import unittest
 
+import lxwine
 from lxwine import (EXE, MAIN, Letrix, message_boxes, probe, wait_for,
-                    window_handle, winpath, write_global_ini, write_profile)
+                    winpath, write_global_ini, write_profile)
 from operator_rig import (S, VK_DOWN, VK_NEXT, Dialog, LiveHost,
                           close_message_boxes, connected_text)
 import scs
@@ -51,6 +51,18 @@ LU1_PROFILE, LU1_DEFAULT = [301, 302, 304, 306, 310], [303, 309]
 LU3_PROFILE, LU3_DEFAULT = [402, 404, 405, 406], [403, 407]
 # 16 pixels high on a 96 dpi screen
 FONT_501 = S[54].replace("%s", "Courier New").replace("%i", "12")
+
+
+_unmanaged = None
+
+
+def setUpModule():
+    global _unmanaged
+    _unmanaged = lxwine.unmanaged_windows_on()
+
+
+def tearDownModule():
+    lxwine.unmanaged_windows_off(_unmanaged)
 
 
 class DialogTest(unittest.TestCase):
@@ -139,8 +151,8 @@ class DialogTest(unittest.TestCase):
         self.assertEqual(dlg.checked(LAYOUT_RADIOS), [mode, orientation])
         self.assertEqual([v[504][0], v[506][0]], [columns, lines])
         self.assertEqual([v[i][0] for i in MARGINS], margins)
-        self.assertEqual(dlg.wait_for(lambda: dlg.text(512) == font, 5) and font,
-                         dlg.text(512))
+        dlg.wait_for(lambda: dlg.text(512) == font, 5)     # posted refresh
+        self.assertEqual(dlg.text(512), font)
         fit = mode == 502
         self.assertEqual(dlg.enabled([503, 504, 505, 506]),
                          {i: fit for i in (503, 504, 505, 506)})
@@ -160,7 +172,7 @@ class DialogTest(unittest.TestCase):
 
     def test_each_dialog_shows_the_profile_and_cancel_keeps_it(self):
         with LiveHost(lu="LUPRT7") as host:
-            lx = self.start(host)
+            lx = self.start(host, args=["-c"])
             self.disconnect(host)       # Connect is offered when idle
 
             def connect_check(dlg):
@@ -255,6 +267,7 @@ class DialogTest(unittest.TestCase):
                             dlg.cancel()
             # Cancel in Connect started nothing
             self.assertEqual(lx.text(1009), S[81])
+            self.assertIn("Resolved 127.0.0.1", self.trace_text())
             self.assertNotIn("10.1.2.3", self.trace_text())
             self.exit_from_menu()
 
@@ -302,8 +315,8 @@ class DialogTest(unittest.TestCase):
             self.assertEqual(lx.wait_text(1009, lambda t: t == connected_text(),
                                           20), connected_text())
             self.assertEqual(lx.text(1007), "127.0.0.1 (LUPRT9)")
-            self.assertEqual(second.negotiated.requested_lu, "LUPRT9")
-            self.assertEqual(second.negotiated.connect_byte, th.E_CONNECT)
+            self.assertEqual(second.wait_negotiated().requested_lu, "LUPRT9")
+            self.assertEqual(second.wait_negotiated().connect_byte, th.E_CONNECT)
             self.disconnect(second)
             with Dialog(lx, 4001, "Connect") as dlg:
                 self.assertEqual(dlg.texts([221, 222, 224, 223]),
@@ -313,7 +326,7 @@ class DialogTest(unittest.TestCase):
             self.exit_from_menu()
 
     def test_refused_values_keep_the_dialog_open(self):
-        lx = self.start()
+        lx = self.start(args=["-c"])
         with Dialog(lx, 4001, "Connect") as dlg:
             self.refused(dlg, 12, 221)                      # empty host
             dlg.set_text(221, "127.0.0.1")
@@ -323,6 +336,7 @@ class DialogTest(unittest.TestCase):
                     self.refused(dlg, 87, 224)
             dlg.cancel()
         self.assertEqual(lx.text(1009), S[81])
+        self.assertIn("WinSock Initialized", self.trace_text())   # tracing
         self.assertNotIn("Resolved", self.trace_text())
         with Dialog(lx, 4001, "Connect") as dlg:
             self.assertEqual(dlg.texts([221, 224]), ["", "23"])

@@ -9,7 +9,8 @@ import shutil
 import tempfile
 import unittest
 
-from lxwine import (Letrix, message_boxes, probe, wait_for, winpath,
+import lxwine
+from lxwine import (MAIN, Letrix, message_boxes, probe, wait_for, winpath,
                     write_global_ini, write_profile)
 from operator_rig import S, Dialog, LiveHost, connected_text
 import scs
@@ -17,6 +18,18 @@ import tn3270_host as th
 
 JOB_BUTTONS = (1002, 1005, 1006)      # cancel, form feed, new line
 PA_BUTTONS = (1003, 1004)
+
+
+_unmanaged = None
+
+
+def setUpModule():
+    global _unmanaged
+    _unmanaged = lxwine.unmanaged_windows_on()
+
+
+def tearDownModule():
+    lxwine.unmanaged_windows_off(_unmanaged)
 
 
 class MainWindowTest(unittest.TestCase):
@@ -61,7 +74,7 @@ class MainWindowTest(unittest.TestCase):
 
     def enabled(self):
         """{control id: enabled} of the operator buttons."""
-        rc, out = probe("controls", "class=LXMainWindowClass")
+        rc, out = probe("controls", MAIN)
         states = {}
         for line in out.splitlines():
             f = line.split("\t")
@@ -101,11 +114,9 @@ class MainWindowTest(unittest.TestCase):
         ]
         for name, args_of, lu, minimize, mode, host_text, minimized, \
                 test_page in cases:
-            # The host takes a moment before it negotiates: Wine without a
-            # window manager undoes a minimise made before the window's
-            # first mapping has come back from X, so the one that counts
-            # here is the minimise at the switch into 3270 mode.
-            with self.subTest(name), LiveHost(lu=lu, delay=1.5) as host:
+            # the host answers at once: the connection stands before the
+            # window has first been idle
+            with self.subTest(name), LiveHost(lu=lu) as host:
                 lx = self.start(args_of, host, **{
                     "LU Name": lu, "Minimize On Connect": minimize,
                     "Page Layout Mode": mode})
@@ -113,13 +124,13 @@ class MainWindowTest(unittest.TestCase):
                 self.assertEqual(lx.text(1007), host_text)
                 self.assertEqual(lx.text(1008), S[63])
                 self.assertEqual(lx.text(1001), "Hold")
-                self.assertEqual(host.negotiated.requested_lu, lu)
+                self.assertEqual(host.wait_negotiated().requested_lu, lu)
                 self.assertEqual(lx.menustate(4001)[0], "grayed")
                 self.assertEqual(lx.menustate(4002)[0], "enabled")
                 self.assertEqual(lx.menustate(4006)[0], test_page)
-                wait_for(lambda: probe("minimized", "class=LXMainWindowClass")
+                wait_for(lambda: probe("minimized", MAIN)
                          [1].strip() == minimized, 5)
-                self.assertEqual(probe("minimized", "class=LXMainWindowClass")
+                self.assertEqual(probe("minimized", MAIN)
                                  [1].strip(), minimized)
                 self.assert_buttons(jobs=False, pa=False)
                 if minimized == "0":
@@ -160,7 +171,7 @@ class MainWindowTest(unittest.TestCase):
             self.assertEqual(lx.text(1007), "127.0.0.1 (LUPRT2)")
             self.assertEqual(lx.text(1008), S[63])
             self.assert_buttons(jobs=False, pa=False)
-            self.assertEqual(host.negotiated.requested_lu, "LUPRT2")
+            self.assertEqual(host.wait_negotiated().requested_lu, "LUPRT2")
 
             # Disconnect
             lx.menu(4002)
@@ -230,6 +241,19 @@ class MainWindowTest(unittest.TestCase):
             # no LU3 job open: a PA key sends nothing
             lx.click(1003)
             host.call(lambda s: s.expect_nothing(1.0))
+
+            # a held LU3 job ends with the connection: PA1/PA2 go grey
+            host.send_3270(write)
+            self.wait_status(printing)
+            self.press_hold("Release")
+            self.assert_buttons(jobs=True, pa=True)
+            lx.menu(4002)
+            self.assertEqual(lx.wait_text(1009, lambda t: t == S[81], 10), S[81])
+            self.wait_status(S[66])
+            self.assert_buttons(jobs=True, pa=False)
+            self.press_hold("Hold")
+            self.wait_status(S[63])
+            self.assert_buttons(jobs=False, pa=False)
             self.exit_from_menu()
 
 
