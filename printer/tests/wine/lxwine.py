@@ -228,16 +228,23 @@ def control_handles(window):
     return {int(c[0]): "#%x" % h for c, (h, _) in zip(controls, children)}
 
 
+def language_strings():
+    """The numbered strings of the language module, from its source."""
+    import re
+    path = os.path.join(HERE, "..", "..", "lt32res", "lt32res.rc")
+    strings = {}
+    with open(path, encoding="latin-1") as f:
+        for line in f:
+            m = re.match(r'\s*(\d+),\s*"((?:[^"]|"")*)"', line)
+            if m:
+                text = m.group(2).replace('""', '"')
+                strings[int(m.group(1))] = text.replace("\\\\", "\\")
+    return strings
+
+
 def nls_string(number):
     """String `number` of the language module, as its source gives it."""
-    import re
-    rc = os.path.join(HERE, "..", "..", "lt32res", "lt32res.rc")
-    with open(rc, encoding="latin-1") as f:
-        text = f.read()
-    m = re.search(r'^\s*%d\s*,\s*"((?:[^"]|"")*)"' % number, text, re.M)
-    if not m:
-        raise KeyError(number)
-    return m.group(1).replace('""', '"').replace("\\\\", "\\")
+    return language_strings()[number]
 
 
 # Under Xvfb no window manager runs.  Wine then leaves LETRIX32's captions

@@ -14,32 +14,17 @@ controls, click, type, scroll, take its picture).
 """
 import os
 import queue
-import re
 
-from lxwine import (MAIN, control_handles, message_boxes, probe, wait_for,
-                    window_handle)
+from lxwine import (MAIN, control_handles, language_strings, message_boxes,
+                    probe, wait_for, window_handle)
 import tn3270_host as th
 
-HERE = os.path.dirname(os.path.abspath(__file__))
 
 BM_CLICK = 0x00F5
 WM_CHAR = 0x0102
 WM_KEYDOWN = 0x0100
 WM_NEXTDLGCTL = 0x0028
 VK_NEXT, VK_END, VK_HOME, VK_DOWN, VK_UP = 0x22, 0x23, 0x24, 0x28, 0x26
-
-
-def language_strings():
-    """The numbered strings of the language module, from its source."""
-    path = os.path.join(HERE, "..", "..", "lt32res", "lt32res.rc")
-    strings = {}
-    with open(path, encoding="latin-1") as f:
-        for line in f:
-            m = re.match(r'\s*(\d+),\s*"((?:[^"]|"")*)"', line)
-            if m:
-                text = m.group(2).replace('""', '"')
-                strings[int(m.group(1))] = text.replace("\\\\", "\\")
-    return strings
 
 
 S = language_strings()

@@ -14,25 +14,12 @@ import threading
 import time
 import unittest
 
-from lxwine import (EXE, MAIN, Letrix, message_boxes, probe, wait_for, winpath,
-                    write_global_ini, write_profile)
+from lxwine import (EXE, MAIN, Letrix, language_strings, message_boxes, probe,
+                    wait_for, winpath, write_global_ini, write_profile)
 import tn3270_host as th
 
-HERE = os.path.dirname(os.path.abspath(__file__))
 POPUP_CLASS = "RU3287_CONNECT"
 POPUP = "class=" + POPUP_CLASS
-
-
-def language_strings():
-    """The numbered strings of the language module, from its source."""
-    path = os.path.join(HERE, "..", "..", "lt32res", "lt32res.rc")
-    strings = {}
-    with open(path, encoding="latin-1") as f:
-        for line in f:
-            m = re.match(r'\s*(\d+),\s*"((?:[^"]|"")*)"', line)
-            if m:
-                strings[int(m.group(1))] = m.group(2).replace('""', '"')
-    return strings
 
 
 S = language_strings()
