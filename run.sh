@@ -55,15 +55,25 @@ build_all() {
 env_up() { testenv/wine-up.sh "$build"; . "$build/run/env"; }
 env_down() { testenv/wine-down.sh "$build" || true; }
 
-run_fuzzers() {  # each target for a bounded time, all at once
+run_fuzzers() {  # every target of every subsystem for a bounded time, all at once
   local secs=${LX_FUZZ_SECONDS:-45} pids=() rc=0
   mkdir -p "$build/fuzz/out"
-  for f in "$build"/fuzz/printer/fuzz_*; do
-    [ -x "$f" ] || continue
+  for f in $(find "$build/fuzz" -path "$build/fuzz/googletest" -prune -o \
+               -type f -name 'fuzz_*' -perm -u+x -print | sort); do
     local name; name=$(basename "$f")
+    # Seeds kept in the tree (SUBSYSTEM/.../tests/fuzz/corpus/NAME) are read;
+    # what a run finds goes to the build tree's corpus.  NAME.options in the
+    # same folder as the seeds' parent holds extra flags (-max_len=...).
+    local seeds=() opts=()
+    for d in $(find "$top" -path "$top/build*" -prune -o -type d \
+                 -path "*/tests/fuzz/corpus/$name" -print); do seeds+=("$d"); done
+    for o in $(find "$top" -path "$top/build*" -prune -o -type f \
+                 -path "*/tests/fuzz/$name.options" -print); do
+      read -r -a opts <"$o"
+    done
     mkdir -p "$build/fuzz/corpus/$name"
-    "$f" -max_total_time="$secs" -rss_limit_mb=2048 -print_final_stats=1 \
-      -artifact_prefix="$build/fuzz/out/$name-" "$build/fuzz/corpus/$name" \
+    "$f" -max_total_time="$secs" -rss_limit_mb=2048 -print_final_stats=1 "${opts[@]}" \
+      -artifact_prefix="$build/fuzz/out/$name-" "$build/fuzz/corpus/$name" "${seeds[@]}" \
       >"$build/fuzz/out/$name.log" 2>&1 &
     pids+=("$!:$name")
   done
@@ -75,8 +85,9 @@ run_fuzzers() {  # each target for a bounded time, all at once
 }
 
 run_benchmarks() {
-  for b in "$build"/bench/printer/bench_*; do
-    [ -x "$b" ] || continue
+  for b in $(find "$build/bench" -path "$build/bench/googletest" -prune -o \
+               -type f -name 'bench_*' -perm -u+x -print | sort); do
+    echo "-- $(basename "$b")"
     "$b" --benchmark_min_time=0.2 2>&1 | grep -v '^\*\*\*' || true
   done
 }
@@ -95,7 +106,9 @@ case "${1:-}" in
     echo "== under Wine"
     trap env_down EXIT
     env_up
-    ctest --test-dir "$build/win" --output-on-failure || rc=1
+    # Each end-to-end file in a prefix and X display of its own, side by side.
+    wine_jobs=$(( jobs > 12 ? 12 : jobs ))
+    ctest --test-dir "$build/win" --output-on-failure -j "$wine_jobs" || rc=1
     echo "== end-to-end speed against the peer printer emulator"
     python3 printer/tests/wine/bench_lu1_vs_pr3287.py --receive-size 0 || rc=1
     python3 printer/tests/wine/bench_lu1_vs_pr3287.py || rc=1

@@ -29,6 +29,7 @@ export WINEARCH=win32
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export LX_BUILD=$build
+export LX_RIG=$build
 ENV
 
 # Printers first: Wine picks up the CUPS queues when its prefix is made.

@@ -132,7 +132,7 @@ class Letrix:
                                      stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)
 
-    def wait_main(self, seconds=30):
+    def wait_main(self, seconds=60):
         rc, out = probe("wait", MAIN, seconds, timeout=seconds + 15)
         if rc != 0:
             raise AssertionError("main window did not appear")
