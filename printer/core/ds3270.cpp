@@ -57,6 +57,9 @@ CommandKind CommandKindOf(uint8_t code) {
 
 bool IsWriteStructuredField(uint8_t code) { return code == 0x11 || code == 0xF3; }
 
+// A write command (W, EW, EWA) was decoded in the record under way.
+bool writeDecoded = false;
+
 void SetReplyMode(PrinterSession* s, const uint8_t* field, int length) {
     if (length <= 4) return;            // no mode byte: nothing to set
     s->replyMode = field[4];
@@ -122,12 +125,16 @@ void Process3270Stream(PrinterSession* session, const uint8_t* data,
     if (length < 2) return;
     if (session->cells < 1 || session->cells > kMaxCells) SetScreenSize(session, 1);
 
+    writeDecoded = false;
     if (IsWriteStructuredField(data[0]))
         DecodeStructuredFields(session, data, length);
     else
         Decode3270Command(session, data, length);
 
-    if (!decodeError && (session->wcc & kStartPrint)) FormatLu3Print(session);
+    // Only a record that wrote into the buffer prints it: a query alone
+    // leaves the last write's WCC behind.
+    if (!decodeError && writeDecoded && (session->wcc & kStartPrint))
+        FormatLu3Print(session);
 }
 
 void Decode3270Command(PrinterSession* session, const uint8_t* data,
@@ -192,6 +199,7 @@ void Decode3270Command(PrinterSession* session, const uint8_t* data,
     }
 
     s->queryReplied = 0;
+    if (kind != kCmdEraseAllUnprotected) writeDecoded = true;
     if (kind == kCmdWrite && (wcc & kWccResetMdt)) ResetModifiedTags(s);
     if (length > 2) DecodeOrders(s, data + 2, length - 2);
 }

@@ -260,6 +260,28 @@ int Character(OrderDecoder* d, uint8_t c) {
     return kGoOn;
 }
 
+// A run of text bytes (no orders, no GE) from the byte just taken: the
+// same as Character for each, up to the buffer's end at most.
+void CharacterRun(OrderDecoder* d) {
+    PrinterSession* s = d->s;
+    const int start = d->at - 1;
+    const int a = s->bufferAddress;
+    int limit = start + (s->cells - a);
+    if (limit > d->length) limit = d->length;
+    int end = d->at;
+    while (end < limit && d->data[end] >= 0x40 && d->data[end] != kIgnoredByte) ++end;
+    const size_t n = static_cast<size_t>(end - start);
+    std::memcpy(s->PrinterBuffer[kCharPlane] + a, d->data + start, n);
+    std::memset(s->PrinterBuffer[kFieldAttrPlane] + a, 0, n);
+    std::memset(s->PrinterBuffer[kCharAttrPlane] + a, d->current.charAttr, n);
+    std::memset(s->PrinterBuffer[kCharExtPlane] + a, d->current.charExt, n);
+    s->bufferAddress = a + static_cast<int>(n) >= s->cells ? 0 : a + static_cast<int>(n);
+    if (s->sscpLuMode) s->cursorAddress = s->bufferAddress;
+    s->lastOrderWasSba = 0;
+    d->previousWasOrder = false;
+    d->at = end;
+}
+
 uint8_t HighlightBits(uint8_t value) {
     switch (value) {
     case 0xF1: return 0x40;
@@ -353,7 +375,12 @@ void DecodeOrders(PrinterSession* session, const uint8_t* data, int length) {
         case kOrderModifyField: result = ModifyField(&d); break;
         case kOrderRepeatToAddress: result = RepeatToAddress(&d); break;
         case kIgnoredByte: break;
-        default: result = Character(&d, b); break;
+        default:
+            if (b >= 0x40 && !d.graphicEscape)
+                CharacterRun(&d);
+            else
+                result = Character(&d, b);
+            break;
         }
         if (result == kEndRecord) break;
     }

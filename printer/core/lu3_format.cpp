@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ds3270.h"
+#include "ds3270_internal.h"
 #include "lx_platform.h"
 #include "lx_session.h"
 #include "trace.h"
@@ -19,6 +20,21 @@ constexpr uint8_t kEndOfMedium = 0x19;
 constexpr uint8_t kEbcdicBlank = 0x40;
 constexpr int kPrintingStatus = 64;
 constexpr int kKeepPositionFormat = 310;
+// Display bits of a field attribute that mean non-display, non-print.
+constexpr uint8_t kDisplayBits = 0x0C;
+
+bool IsHiddenField(uint8_t fieldAttribute) {
+    return (fieldAttribute & kDisplayBits) == kDisplayBits;
+}
+
+// Whether the cells in front of the buffer's first field attribute are
+// hidden: they belong to the buffer's last field, which wraps round.
+bool HiddenAtStart(const PrinterSession* s) {
+    const uint8_t* fa = s->PrinterBuffer[kFieldAttrPlane];
+    for (int a = s->cells - 1; a >= 0; --a)
+        if (fa[a] & kFieldAttributeMark) return IsHiddenField(fa[a]);
+    return false;
+}
 
 // The most one cell can add to the text: a form feed, a line end, the
 // character and a line end, each line end double spaced.
@@ -73,6 +89,29 @@ uint8_t Translate(uint8_t c, bool* wasNul) {
     return t == 0 ? static_cast<uint8_t>(' ') : t;
 }
 
+// What each host code prints as, and whether the table gave 0 for it
+// (it prints as a blank, and leaves a line empty).
+struct PrintCodes {
+    uint8_t out[256];
+    bool nul[256];
+    // The same inside a non-display field: its text as blanks.
+    uint8_t hiddenOut[256];
+    bool hiddenNul[256];
+};
+
+void MakePrintCodes(PrintCodes* codes) {
+    for (int c = 0; c < 256; ++c) {
+        bool wasNul;
+        codes->out[c] = Translate(static_cast<uint8_t>(c), &wasNul);
+        codes->nul[c] = wasNul;
+    }
+    for (int c = 0; c < 256; ++c) {
+        const int shown = c >= kEbcdicBlank ? kEbcdicBlank : c;
+        codes->hiddenOut[c] = codes->out[shown];
+        codes->hiddenNul[c] = codes->nul[shown];
+    }
+}
+
 // A form feed cell: *emitted tells whether the FF was put out; returns
 // true when the cell is done, false when it is to print as a blank.
 bool FormFeed(Lu3Output* o, bool* emitted) {
@@ -89,10 +128,15 @@ bool FormFeed(Lu3Output* o, bool* emitted) {
 void Unformatted(PrinterSession* s, Lu3Output* o, int lineLength) {
     if (traceOn) tprintf("Unformatted output follows:\r\n");
     const uint8_t* chars = s->PrinterBuffer[kCharPlane];
+    const uint8_t* fa = s->PrinterBuffer[kFieldAttrPlane];
+    bool hidden = HiddenAtStart(s);
     for (int a = 0; a < s->cells; ++a) {
         o->lineStart = o->length;   // no line is ever taken back here
         MakeRoom(o);
         uint8_t c = chars[a];
+        if (fa[a] & kFieldAttributeMark) hidden = IsHiddenField(fa[a]);
+        // A non-display field's characters print as blanks.
+        if (hidden && c > kEbcdicBlank) c = kEbcdicBlank;
         if (c == kFormFeed) {
             bool emitted;
             if (FormFeed(o, &emitted)) continue;
@@ -124,35 +168,86 @@ void Formatted(PrinterSession* s, Lu3Output* o, int lineLength) {
     int end = s->bufferAddress;
     if (end <= 0 || end > s->cells) end = s->cells;
     const uint8_t* chars = s->PrinterBuffer[kCharPlane];
+    const uint8_t* fa = s->PrinterBuffer[kFieldAttrPlane];
+    PrintCodes codes;
+    MakePrintCodes(&codes);
+    const bool printEmpty = profile.lu3PrintEmptyLines != 0;
+    bool hidden = HiddenAtStart(s);
     // A line carried over from earlier output is never taken back.
     bool lineEmpty = printColumn == 0;
+    // The column and the length are kept here and handed back around the
+    // helpers, so that the loop does not reload them after each byte.
+    int column = printColumn;
+    int length = o->length;
+    uint8_t* const text = o->text;
     for (int a = 0; a < end; ++a) {
-        MakeRoom(o);
-        uint8_t c = chars[a];
-        if (c == kFormFeed) {
-            bool emitted;
-            bool done = FormFeed(o, &emitted);
-            if (emitted) lineEmpty = true;
-            if (done) continue;
-            c = kEbcdicBlank;
-        } else if (c != 0 && c < kEbcdicBlank) {
-            c = kEbcdicBlank;
+        if (length + kRoomPerCell > kDecodedTextSize) {
+            o->length = length;
+            MakeRoom(o);
+            length = o->length;
         }
-        bool wasNul;
-        Put(o, Translate(c, &wasNul));
-        ++printColumn;
-        if (!wasNul) lineEmpty = false;
-        if (printColumn >= lineLength) {
-            if (lineEmpty && !profile.lu3PrintEmptyLines) {
-                o->length = o->lineStart;
-                printColumn = 0;
-            } else {
-                NewLine(o);
+        // The plain text of the line in one go: cells that are neither a
+        // field attribute nor a control (NULs print as they are), up to
+        // the line's end and the room there is.
+        int stop = a + (lineLength - column);
+        if (stop > end) stop = end;
+        if (stop - a > kDecodedTextSize - kRoomPerCell - length)
+            stop = a + (kDecodedTextSize - kRoomPerCell - length);
+        const uint8_t* const printed = hidden ? codes.hiddenOut : codes.out;
+        const bool* const empty = hidden ? codes.hiddenNul : codes.nul;
+        bool shown = false;
+        int b = a;
+        while (b < stop && (chars[b] >= kEbcdicBlank || chars[b] == 0) &&
+               !(fa[b] & kFieldAttributeMark)) {
+            const uint8_t c = chars[b++];
+            text[length++] = printed[c];
+            shown |= !empty[c];
+        }
+        if (shown) lineEmpty = false;
+        column += b - a;
+        if (b > a) {
+            a = b - 1;                   // the last cell taken
+        } else {
+            // One cell that is a field attribute or a control.
+            uint8_t c = chars[a];
+            const uint8_t f = fa[a];
+            if (f & kFieldAttributeMark) hidden = IsHiddenField(f);
+            if (c < kEbcdicBlank) {
+                if (c == kFormFeed) {
+                    o->length = length;
+                    printColumn = column;
+                    bool emitted;
+                    const bool done = FormFeed(o, &emitted);
+                    length = o->length;
+                    column = printColumn;
+                    if (emitted) lineEmpty = true;
+                    if (done) continue;
+                }
+                if (c != 0) c = kEbcdicBlank;
+            } else if (hidden) {
+                c = kEbcdicBlank;        // a non-display field's text
             }
-            o->lineStart = o->length;
+            text[length++] = codes.out[c];
+            ++column;
+            if (!codes.nul[c]) lineEmpty = false;
+        }
+        if (column >= lineLength) {
+            if (lineEmpty && !printEmpty) {
+                length = o->lineStart;
+                column = 0;
+            } else {
+                o->length = length;
+                printColumn = column;
+                NewLine(o);
+                length = o->length;
+                column = printColumn;
+            }
+            o->lineStart = length;
             lineEmpty = true;
         }
     }
+    o->length = length;
+    printColumn = column;
 }
 
 }  // namespace
@@ -161,7 +256,12 @@ int FormatLu3Print(PrinterSession* session) {
     if (cancelJob) return 1;
     activeLuType = 3;
     ShowStatus(kPrintingStatus);
-    if (currentJob == nullptr) currentJob = StartPrintJob(3);
+    if (HostPrintJob(3) == nullptr) {
+        // The job's output failed: the record is answered so.
+        decodeError = 1;
+        decodeErrorCode = kJobFailedCode;
+        return 0;
+    }
     const bool keepPosition = profile.lu1HonorFormat == kKeepPositionFormat;
     if (!keepPosition) printColumn = printLine = 0;
     if (decodedText == nullptr || xlatTable == nullptr) return 0;
@@ -176,6 +276,10 @@ int FormatLu3Print(PrinterSession* session) {
     // next record.
     if (printColumn != 0 && !keepPosition) NewLine(&o);
     WritePrintJob(currentJob, o.text, o.length);
+    if (jobFailed) {
+        decodeError = 1;
+        decodeErrorCode = kJobFailedCode;
+    }
     return 0;
 }
 

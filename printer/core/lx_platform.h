@@ -37,7 +37,25 @@ void WarningBeep();   // the SCS BEL
 // program-wide); none when it cannot be opened.
 PrintJob* StartPrintJob(int luType);
 void WritePrintJob(PrintJob* job, const uint8_t* bytes, int count);
-// Close the open job (deinit string, close) and reset the job state.
+// Close the open job (deinit string, close) and reset the job state
+// (ResetJobState).
 void EndPrintJob();
+
+// ---- the host job's state (host_job.cpp) ----
+// The open host job's output has failed (it could not be opened, or a
+// write, a page or its end failed): nothing more of it is written and its
+// records are answered negatively until the job ends.
+extern bool jobFailed;
+// The code the decoders answer a record of a failed job with
+// (intervention required).
+constexpr int kJobFailedCode = 1;
+// The open host job, opened for luType when none is; none when the job's
+// output has failed or it cannot be opened (which fails it).
+PrintJob* HostPrintJob(int luType);
+// Whether a host job is under way that an end of job must close.
+bool HostJobOpen();
+// What the end of a host job resets: no job, no LU type, no cancel, no
+// failure, the status "Ready".  EndPrintJob calls it.
+void ResetJobState();
 
 }  // namespace lx

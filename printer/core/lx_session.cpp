@@ -4,6 +4,7 @@
 
 #include "lx_platform.h"
 #include "profile_text.h"
+#include "scs.h"
 
 namespace lx {
 
@@ -30,6 +31,16 @@ int32_t printColumn = 0;
 int32_t printLine = 0;
 
 PrinterSession* GetPrinterSession(int) { return &theSession; }
+
+void ResetDecoderState() {
+    printColumn = printLine = 0;
+    lu3LineLength = 132;
+    lu3Formatted = 1;
+    decodeError = decodeErrorCode = 0;
+    scsDecodeError = scsDecodeErrorCode = 0;
+    jobFailed = false;
+    ResetScsState();
+}
 
 void CopyField(char* field, size_t fieldSize, const char* text) {
     if (fieldSize == 0) return;

@@ -107,13 +107,17 @@ extern uint8_t* xlatTable;          // XlatTable, 512 bytes
 extern int32_t lu3LineLength;
 extern int32_t lu3Formatted;
 extern int32_t decodeError, decodeErrorCode;        // 3270 decoder
-extern int32_t scsDecodeError, scsDecodeErrorCode;  // SCS decoder (never set)
+extern int32_t scsDecodeError, scsDecodeErrorCode;  // SCS decoder
 
 // Print position shared by the SCS decoder and the LU3 formatter.
 extern int32_t printColumn;
 extern int32_t printLine;
 
 PrinterSession* GetPrinterSession(int sessionIndex);
+
+// Forget what the decoders keep from record to record (the print
+// position, their results, the SCS format state, a failed job's mark).
+void ResetDecoderState();
 
 // Zero the session and set the defaults of the session record and of
 // ProfileSettings (the print file name from the given start text).

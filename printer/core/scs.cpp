@@ -14,7 +14,7 @@ namespace {
 enum ScsCode : uint8_t {
     kVcs = 0x04, kHt = 0x05, kGe = 0x08, kVt = 0x0B, kFf = 0x0C, kCr = 0x0D,
     kNl = 0x15, kBs = 0x16, kIrs = 0x1E, kLf = 0x25, kEsc = 0x27,
-    kControlSequence = 0x2B, kBel = 0x2F, kTrn = 0x35
+    kSa = 0x28, kControlSequence = 0x2B, kBel = 0x2F, kPp = 0x34, kTrn = 0x35
 };
 enum ControlSubCode : uint8_t { kShf = 0xC1, kSvf = 0xC2, kSld = 0xC6 };
 
@@ -64,7 +64,13 @@ void DecodeScsRecord(const uint8_t* data, int length) {
         case kCr:
             ScsCarriageReturn();
             break;
-        case 0x14: case 0x24: case 0x28: case 0x34:
+        case 0x14: case 0x24:
+            break;
+        case kSa: case kPp:
+            // Set Attribute and Presentation Position: their two operand
+            // bytes have no effect on the output.
+            if (length - i < 2) return;
+            i += 2;
             break;
         case kNl: case kIrs:
             ScsNewLine();
@@ -119,7 +125,12 @@ void ProcessScsStream(const uint8_t* data, int length,
     if (cancelJob) return;
     activeLuType = 1;
     ShowStatus(64);
-    if (currentJob == nullptr) currentJob = StartPrintJob(1);
+    if (HostPrintJob(1) == nullptr) {
+        // The job's output failed: its records are answered so.
+        scsDecodeError = 1;
+        scsDecodeErrorCode = kJobFailedCode;
+        return;
+    }
     if (!formatStarted || profile.lu1HonorFormat != kHonorFormatKeep)
         ResetScsFormat();
     formatStarted = true;
@@ -130,6 +141,15 @@ void ProcessScsStream(const uint8_t* data, int length,
     BeginScsOutput();
     if (data != nullptr && length > 0) DecodeScsRecord(data, length);
     FlushScsOutput();
+    if (jobFailed) {
+        scsDecodeError = 1;
+        scsDecodeErrorCode = kJobFailedCode;
+    }
+}
+
+void ResetScsState() {
+    formatStarted = false;
+    ResetScsFormat();
 }
 
 }  // namespace lx

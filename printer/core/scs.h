@@ -13,5 +13,8 @@ extern const int32_t VcsChannelLines[13];
 
 // Reset the SCS format state (margins, MPP, tabs, page length, position).
 void ResetScsFormat();
+// Forget everything the decoder keeps from record to record: the format
+// state that "LU1 Honor Format" 310 carries starts from the reset values.
+void ResetScsState();
 
 }  // namespace lx

@@ -17,6 +17,7 @@ constexpr int kBadHandle = 10009;
 constexpr int kNotSocket = 10038;
 constexpr int kSendFailedString = 52;
 constexpr int kResponsesFunction = 2;
+constexpr int kFirstQueueBlock = 4096;
 
 // Copy bytes, doubling each 0xFF; returns the position behind them.
 uint8_t* CopyDoubled(uint8_t* out, const uint8_t* data, int length) {
@@ -38,30 +39,46 @@ void ReleaseSendQueue(TelnetBlock* b) {
     b->queueFront = 0;
 }
 
+// Room for `length` more bytes behind the pending ones: the pending bytes
+// move to the front of the block when half of it has been sent, else the block
+// grows to at least twice its size, so that a queue that keeps growing
+// (a host that does not read) costs a copy now and then, not one per
+// reply.  False when there is no memory.
+bool MakeQueueRoom(TelnetBlock* b, int length) {
+    const long long needed = static_cast<long long>(b->queueLength) + length;
+    if (needed > 0x7FFFFFFF) return false;
+    const long long used = (b->queueRead - b->queueBlock) + static_cast<long long>(b->queueLength);
+    if (b->queueBlock != nullptr && used + length <= b->queueCapacity) return true;
+    // Moving the pending bytes pays off once half the block has been sent.
+    if (b->queueBlock != nullptr && needed <= b->queueCapacity &&
+        b->queueRead - b->queueBlock >= b->queueCapacity / 2) {
+        std::memmove(b->queueBlock, b->queueRead, static_cast<size_t>(b->queueLength));
+        b->queueRead = b->queueBlock;
+        return true;
+    }
+    long long size = 2LL * b->queueCapacity;
+    if (size < needed) size = needed;
+    if (size < kFirstQueueBlock) size = kFirstQueueBlock;
+    if (size > 0x7FFFFFFF) size = needed;
+    auto* block = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(size)));
+    if (block == nullptr) return false;
+    if (b->queueLength > 0)
+        std::memcpy(block, b->queueRead, static_cast<size_t>(b->queueLength));
+    std::free(b->queueBlock);
+    b->queueBlock = b->queueRead = block;
+    b->queueCapacity = static_cast<int32_t>(size);
+    return true;
+}
 
 uint8_t* QueueSend(int sessionIndex, const uint8_t* data, int length,
                    int append) {
     TelnetBlock* b = GetTelnetBlock(sessionIndex);
     if (length <= 0) return nullptr;
     if (b->queueLength == 0) {
-        auto* block = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(length)));
-        if (block == nullptr) return nullptr;
-        ReleaseSendQueue(b);
-        b->queueBlock = b->queueRead = block;
-        b->queueCapacity = length;
-    } else {
-        long long used = (b->queueRead - b->queueBlock) + static_cast<long long>(b->queueLength);
-        if (used + length > b->queueCapacity) {
-            long long size = static_cast<long long>(b->queueLength) + length;
-            if (size > 0x7FFFFFFF) return nullptr;
-            auto* block = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(size)));
-            if (block == nullptr) return nullptr;
-            std::memcpy(block, b->queueRead, static_cast<size_t>(b->queueLength));
-            std::free(b->queueBlock);
-            b->queueBlock = b->queueRead = block;
-            b->queueCapacity = static_cast<int32_t>(size);
-        }
+        b->queueRead = b->queueBlock;
+        b->queueFront = 0;
     }
+    if (!MakeQueueRoom(b, length)) return nullptr;
     uint8_t* at;
     if (append) {
         at = b->queueRead + b->queueLength;
@@ -109,6 +126,8 @@ int FlushSendQueue(int sessionIndex) {
     ReleaseSendQueue(b);
     return 0;
 }
+
+bool SendQueueFull(const TelnetBlock* b) { return b->queueLength > kSendQueueBound; }
 
 int SendToHost(const uint8_t* data, int length, PrinterSession* session,
                int raw, int append) {

@@ -18,6 +18,8 @@ enum ReceiveState { kData = 0, kCommand = 1, kOption = 2, kSubneg = 3,
 
 constexpr int kHeaderSize = 5;
 constexpr uint8_t kNoResponse = 0, kErrorResponse = 1, kAlwaysResponse = 2;
+constexpr uint8_t kCommandReject = 0;      // negative response / status code
+constexpr int kRecordDroppedString = 88;
 
 // Record bytes are kept in 3270 mode and, because every TN3270E record
 // carries its own header, whenever TN3270E is in force: an NVT-DATA
@@ -30,7 +32,7 @@ inline bool KeepsRecordBytes(const PrinterSession* s, const TelnetBlock* b) {
 // UNBIND, PRINT-EOJ and IAC AO end the host's job.  A cancel made while no
 // job was open ends with it too, so that the next job is not dropped.
 void EndHostJob() {
-    if (currentJob || cancelJob) EndPrintJob();
+    if (HostJobOpen()) EndPrintJob();
 }
 
 // A 3270-DATA or SCS-DATA record of a TN3270E connection.
@@ -133,6 +135,38 @@ void ProcessRecord(PrinterSession* s, TelnetBlock* b, const uint8_t* record,
         ProcessTn3270Record(s, record, length);
 }
 
+// A record longer than the receive buffer was skipped: the host that
+// waits for its answer gets the one a record the decoders reject gets
+// (command reject), with the record's own sequence number.
+void AnswerDroppedRecord(PrinterSession* s, TelnetBlock* b) {
+    b->dropRecord = 0;
+    if (HasOption(b->myOptions, kOptTn3270e)) {
+        const uint8_t* h = b->dropHeader;
+        if (b->dropHeaderLength == kHeaderSize &&
+            (h[0] == kType3270Data || h[0] == kTypeScsData) &&
+            (h[2] == kErrorResponse || h[2] == kAlwaysResponse))
+            SendTn3270eResponse(s, 1, h[4], h[3], kCommandReject);
+    } else if (s->tn3270Mode) {
+        SendPrinterStatus(s, 1, kCommandReject);
+    }
+    b->dropHeaderLength = 0;
+}
+
+// Start skipping the record that fills the buffer: keep its header.
+void DropRecord(PrinterSession* s, TelnetBlock* b, int pending) {
+    b->dropHeaderLength = pending < kHeaderSize ? pending : kHeaderSize;
+    std::memcpy(b->dropHeader, b->receiveBuffer,
+                static_cast<size_t>(b->dropHeaderLength));
+    b->dropRecord = 1;
+    if (traceOn)
+        tprintf("[%i] Record longer than %i bytes dropped.\r\n",
+                s->sessionIndex, kReceiveBufferSize);
+    if (!b->dropShown) {
+        b->dropShown = 1;
+        ShowNlsMessage(kRecordDroppedString, kReceiveBufferSize, kIconError);
+    }
+}
+
 // The byte after IAC.
 void CommandByte(PrinterSession* s, TelnetBlock* b, uint8_t byte,
                  uint8_t*& out) {
@@ -142,7 +176,7 @@ void CommandByte(PrinterSession* s, TelnetBlock* b, uint8_t byte,
         const int length = static_cast<int>(out - b->receiveBuffer);
         out = b->receiveBuffer;
         if (b->dropRecord)
-            b->dropRecord = 0;          // the end of a record too long to keep
+            AnswerDroppedRecord(s, b);  // the end of a record too long to keep
         else
             ProcessRecord(s, b, b->receiveBuffer, length);
         break;
@@ -247,17 +281,12 @@ void TelnetReceive(int sessionIndex, TelnetBlock* b) {
 
     const int32_t limit = ReceiveLimit();
     const int pending = static_cast<int>(out - start);
-    int room = b->receiveSize - pending;
-    if (pending > 0 && room <= 0) {
-        // A record that fills the whole buffer cannot be completed: skip it
-        // up to its IAC EOR rather than ask for zero bytes.
-        if (traceOn)
-            tprintf("[%i] Record longer than %i bytes dropped.\r\n",
-                    s->sessionIndex, b->receiveSize);
-        b->dropRecord = 1;
+    if (pending > kReceiveBufferSize) {
+        // Longer than a record may be: skip the rest up to its IAC EOR.
+        DropRecord(s, b, pending);
         out = start;
-        room = b->receiveSize;
     }
+    const int room = b->receiveSize - static_cast<int>(out - start);
     b->receiveWrite = out;
     b->receiveMax = out == start ? limit : (room < limit ? room : limit);
 }

@@ -10,7 +10,12 @@
 
 namespace lx {
 
-constexpr int kReceiveBufferSize = 20000;
+constexpr int kReceiveBufferSize = 20000;   // the longest record kept
+// Room behind a full record for the IAC EOR that ends it.
+constexpr int kReceiveEndRoom = 2;
+// Replies waiting beyond this many bytes stop the reading from the host
+// until the host takes them.
+constexpr int kSendQueueBound = 64 * 1024;
 constexpr int kMaxAddresses = 15;
 constexpr int kSbBufferSize = 127;
 
@@ -23,6 +28,7 @@ struct TelnetBlock {
     int32_t receiveHeld;
     int32_t storedReadPending;
     uint32_t storedWParam, storedLParam;
+    int32_t readPaused;               // a read waits for the send queue to drain
     uint8_t functionFlags[8];
     uint16_t sequenceNumber;
     int32_t receiveState;             // -1 after the session has ended
@@ -46,8 +52,12 @@ struct TelnetBlock {
     // go behind: earlier front-queued records, or records a send has
     // already begun.
     int32_t queueFront;
-    // An over-long record is being skipped up to its IAC EOR.
+    // An over-long record is being skipped up to its IAC EOR; its
+    // TN3270E header is kept for the answer.
     int32_t dropRecord;
+    uint8_t dropHeader[5];
+    int32_t dropHeaderLength;
+    int32_t dropShown;                // the loss was shown this connection
 };
 
 // TN3270E data types and function codes.
@@ -58,6 +68,7 @@ enum Tn3270eDataType : uint8_t {
 };
 
 extern int32_t maxReceive;   // "Max Winsock Receive Size"
+constexpr int32_t kDefaultMaxReceive = 4096;
 
 // Room TerminalTypeOf needs: the type, the separator, the LU name, a NUL.
 constexpr int kTerminalTypeSize = 32;
@@ -72,6 +83,12 @@ void ReleaseTelnetBuffers(TelnetBlock* block);
 bool EnsureReceiveBuffer(TelnetBlock* block);
 // Clamp maxReceive to what the receive buffer can hold.
 void SetMaxReceive(int32_t value);
+// Where the next receive puts its bytes and how many it may ask for:
+// never fewer than one, never past the buffer's end.  None when there is
+// no receive buffer.
+uint8_t* ReceiveSpace(TelnetBlock* block, int* size);
+// Take in `count` bytes that a receive put at ReceiveSpace's position.
+void ReceiveDone(int sessionIndex, TelnetBlock* block, int count);
 
 // ---- the telnet layer ----
 void SetTn3270OptionSets();
@@ -93,6 +110,9 @@ int SendToHost(const uint8_t* data, int length, PrinterSession* session,
 uint8_t* QueueSend(int sessionIndex, const uint8_t* data, int length,
                    int append);
 int FlushSendQueue(int sessionIndex);
+// True while more replies wait than kSendQueueBound: reading from the host
+// pauses until they have left.
+bool SendQueueFull(const TelnetBlock* block);
 void SetInReceive(PrinterSession* session, int on);
 
 // ---- decoders the telnet layer dispatches to ----

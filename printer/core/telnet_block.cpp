@@ -9,7 +9,6 @@
 namespace lx {
 
 namespace {
-constexpr int32_t kDefaultMaxReceive = 4096;
 TelnetBlock theBlock = {};
 }  // namespace
 
@@ -25,6 +24,7 @@ void ReleaseTelnetBuffers(TelnetBlock* block) {
     block->receiveSize = 0;
     block->receiveMax = 0;
     block->dropRecord = 0;
+    block->dropHeaderLength = 0;
     ReleaseSendQueue(block);
 }
 
@@ -36,16 +36,38 @@ void ResetTelnetBlock(TelnetBlock* block) {
 
 bool EnsureReceiveBuffer(TelnetBlock* block) {
     if (block->receiveBuffer == nullptr) {
-        auto* buffer = static_cast<uint8_t*>(std::calloc(kReceiveBufferSize, 1));
+        auto* buffer = static_cast<uint8_t*>(
+            std::calloc(kReceiveBufferSize + kReceiveEndRoom, 1));
         if (buffer == nullptr) return false;
         block->receiveBuffer = buffer;
-        block->receiveSize = kReceiveBufferSize;
+        block->receiveSize = kReceiveBufferSize + kReceiveEndRoom;
         block->receiveWrite = buffer;
         block->receiveCount = 0;
         block->receiveMax = ReceiveLimit();
         block->dropRecord = 0;
     }
     return true;
+}
+
+uint8_t* ReceiveSpace(TelnetBlock* block, int* size) {
+    *size = 0;
+    if (block->receiveBuffer == nullptr || block->receiveSize < 1) return nullptr;
+    uint8_t* const start = block->receiveBuffer;
+    uint8_t* const end = start + block->receiveSize;
+    if (block->receiveWrite < start || block->receiveWrite >= end)
+        block->receiveWrite = start;
+    // At least one byte (zero would read as the end of the stream), then
+    // no more than the buffer has room for.
+    int n = block->receiveMax > 0 ? block->receiveMax : 1;
+    const int room = static_cast<int>(end - block->receiveWrite);
+    if (n > room) n = room;
+    *size = n;
+    return block->receiveWrite;
+}
+
+void ReceiveDone(int sessionIndex, TelnetBlock* block, int count) {
+    block->receiveCount = count;
+    TelnetReceive(sessionIndex, block);
 }
 
 int32_t ReceiveLimit() {

@@ -99,5 +99,7 @@
 #define UM_LOAD_PROFILE         1231
 #define UM_CONNECT_FAILED       1232
 #define UM_RESET_CONNECT_TIMER  1233
+#define UM_SHOW_MESSAGE         1234   /* wParam string, lParam code, icon */
+#define UM_JOB_FAILED           1235   /* wParam string, lParam error */
 
 #endif

@@ -37,6 +37,9 @@ FORMATS = {
     55: "ss",      # printer description: device, port
     58: "i",       # print job document name: LU type
     59: "sidddd",  # test page font line: face, points, four margins
+    88: "i",       # over-long host record dropped: the buffer's size
+    89: "i",       # print output failed: error code
+    90: "i",       # print file not opened: error code
 }
 
 # Strings the program loads without arguments.

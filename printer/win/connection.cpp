@@ -11,8 +11,6 @@ namespace lx {
 
 namespace {
 
-const char kGlobalIni[] = "LETRIX.INI";
-constexpr int kDefaultMaxReceive = 4096;
 constexpr int kMessageSize = 512;
 
 // The host text the current connect resolved (for the trace of each
@@ -113,7 +111,7 @@ int InitWinSock(HWND mainWnd) {
     TelnetBlock* b = GetTelnetBlock(0);
     b->socket = -1;
     SetMaxReceive(static_cast<int32_t>(GetPrivateProfileIntA(
-        "System.Settings", "Max Winsock Receive Size", kDefaultMaxReceive,
+        kSystemSection, "Max Winsock Receive Size", kDefaultMaxReceive,
         kGlobalIni)));
     SetTn3270OptionSets();
     RegisterConnectPopupClass();

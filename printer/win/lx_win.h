@@ -23,6 +23,9 @@ extern bool threeDControls;
 extern HWND mainWindow;              // the "MAIN" dialog, 0 when gone
 
 // ---- language module (nls.cpp) ----
+// The program-wide settings file, which names the module, and its section.
+extern const char kGlobalIni[];          // "LETRIX.INI"
+extern const char kSystemSection[];      // "System.Settings"
 int LoadNlsModule(HINSTANCE instance);
 const char* LoadNlsString(int number);
 // Format a language-module string with arguments into out (bounded).  The
@@ -57,7 +60,8 @@ extern int printBusy;
 void RunDeferredSocketEvents();
 
 // ---- profiles (profile.cpp) ----
-void LoadProfile(const char* file);
+// False when the profile cannot be used to connect (its port is refused).
+bool LoadProfile(const char* file);
 void SaveProfile(const char* file);
 void OpenProfileDialog();
 void SaveProfileDialog();

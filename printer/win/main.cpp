@@ -56,8 +56,8 @@ int InitPrinterProgram(HINSTANCE instance) {
     decodedText = decodedTextBlock;
 
     char language[32];
-    GetPrivateProfileStringA("System.Settings", "Language", "USEnglish",
-                             language, sizeof language, "LETRIX.INI");
+    GetPrivateProfileStringA(kSystemSection, "Language", "USEnglish",
+                             language, sizeof language, kGlobalIni);
     char printFile[128];
     CopyField(printFile, LoadNlsString(62));
     SetSessionDefaults(printFile, language);

@@ -143,9 +143,25 @@ INT_PTR CALLBACK PrinterMainDlgProc(HWND window, UINT message, WPARAM wParam,
         OnConnectMessage(window);
         return TRUE;
     case UM_LOAD_PROFILE:
-        LoadProfile(GetPrinterSession(0)->profilePath);
-        PostMessageA(window, UM_CONNECT, 0, 0);
+        if (LoadProfile(GetPrinterSession(0)->profilePath))
+            PostMessageA(window, UM_CONNECT, 0, 0);
         return TRUE;
+    case UM_SHOW_MESSAGE: {
+        char text[512];
+        FormatNlsString(text, sizeof text, static_cast<int>(wParam), "%i",
+                        static_cast<int>(static_cast<LONG>(lParam) >> 1));
+        MessageBoxA(window, text, appCaption,
+                    MB_OK | ((lParam & 1) ? MB_ICONINFORMATION : MB_ICONERROR));
+        return TRUE;
+    }
+    case UM_JOB_FAILED: {
+        char text[512], caption[128];
+        FormatNlsString(text, sizeof text, static_cast<int>(wParam), "%i",
+                        static_cast<int>(lParam));
+        CopyField(caption, LoadNlsString(73));
+        MessageBoxA(window, text, caption, MB_OK | MB_ICONERROR);
+        return TRUE;
+    }
     case UM_CONNECT_FAILED: {
         char text[512];
         CopyField(text, LoadNlsString(20));
@@ -225,10 +241,12 @@ void ShowConnectionState(int connected) {
 }
 
 void ShowNlsMessage(int stringNumber, int code, MessageIcon icon) {
-    char text[512];
-    FormatNlsString(text, sizeof text, stringNumber, "%i", code);
-    MessageBoxA(mainWindow, text, appCaption,
-                MB_OK | (icon == kIconError ? MB_ICONERROR : MB_ICONINFORMATION));
+    // Shown from the message loop: the socket work that reports it (and
+    // the host behind it) goes on meanwhile.
+    if (!mainWindow) return;
+    PostMessageA(mainWindow, UM_SHOW_MESSAGE, static_cast<WPARAM>(stringNumber),
+                 static_cast<LPARAM>((static_cast<unsigned long>(code) << 1) |
+                                     (icon == kIconError ? 0u : 1u)));
 }
 
 void WarningBeep() { MessageBeep(MB_ICONEXCLAMATION); }

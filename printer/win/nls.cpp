@@ -11,9 +11,11 @@
 
 namespace lx {
 
+const char kGlobalIni[] = "LETRIX.INI";
+const char kSystemSection[] = "System.Settings";
+
 namespace {
 
-const char kGlobalIni[] = "LETRIX.INI";
 const char kModuleName[] = "LT32RES";
 const char kProgramBase[] = "LETRIX";
 
@@ -64,7 +66,7 @@ bool ConversionClasses(const char* text, char* out, size_t outSize) {
 
 int LoadNlsModule(HINSTANCE instance) {
     char nls[65];
-    GetPrivateProfileStringA("System.Settings", "NLS", "ENGLISH", nls,
+    GetPrivateProfileStringA(kSystemSection, "NLS", "ENGLISH", nls,
                              sizeof nls, kGlobalIni);
     char moduleFile[96];
     std::snprintf(moduleFile, sizeof moduleFile, "%s\\%s.NLS", nls,

@@ -7,6 +7,8 @@ namespace lx {
 
 namespace {
 const uint8_t kFormFeed[1] = {0x0C};
+constexpr int kOutputFailedString = 89;
+constexpr int kFileNotOpenedString = 90;
 }
 
 bool OpenFileJob(PrintJob* job) {
@@ -23,7 +25,11 @@ bool OpenFileJob(PrintJob* job) {
     if (!existed)   // a missing file is made; an existing one never emptied
         file = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
+    if (file == INVALID_HANDLE_VALUE) {
+        // Held by another writer, no rights, no such port: the job fails.
+        FailPrintJob(nullptr, kFileNotOpenedString, GetLastError());
+        return false;
+    }
     if (existed && r.destination == kDestinationFile)
         SetFilePointer(file, 0, nullptr, FILE_END);
     job->file = file;
@@ -33,14 +39,19 @@ bool OpenFileJob(PrintJob* job) {
 void WriteFileJob(PrintJob* job, const uint8_t* bytes, int count) {
     if (!job->file) return;
     DWORD written = 0;
-    WriteFile(job->file, bytes, static_cast<DWORD>(count), &written, nullptr);
+    // A full disk or an LPT that is offline: a short write fails too.
+    if (!WriteFile(job->file, bytes, static_cast<DWORD>(count), &written, nullptr))
+        FailPrintJob(job, kOutputFailedString, GetLastError());
+    else if (written != static_cast<DWORD>(count))
+        FailPrintJob(job, kOutputFailedString, ERROR_HANDLE_DISK_FULL);
 }
 
-void CloseFileJob(PrintJob* job) {
-    if (!job->file) return;
+bool CloseFileJob(PrintJob* job) {
+    if (!job->file) return true;
     if (job->request.appendBlankPage) WriteJobBytes(job, kFormFeed, 1);
-    CloseHandle(job->file);
+    bool ok = CloseHandle(job->file) != FALSE;
     job->file = nullptr;
+    return ok;
 }
 
 }  // namespace lx

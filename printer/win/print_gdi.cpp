@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "print_job.h"
+#include "trace.h"
 
 namespace lx {
 
@@ -10,6 +11,8 @@ namespace {
 
 constexpr int kMaxFitHeight = 1000;       // pixels tried when fitting a font
 constexpr double kMaxMarginPixels = 1.0e6;
+constexpr int kSmallestReadablePoints = 6;
+constexpr int kOutputFailedString = 89;
 
 constexpr uint8_t kBackspace = 0x08, kLineFeed = 0x0A, kFormFeed = 0x0C,
                   kCarriageReturn = 0x0D;
@@ -21,13 +24,6 @@ int32_t MarginPixels(float inches, float dpi, int offset) {
     if (!(pixels > 0)) return 0;
     if (pixels > kMaxMarginPixels) pixels = kMaxMarginPixels;
     return static_cast<int32_t>(pixels);
-}
-
-void ShowJobError(const PrintJob* job, int stringNumber) {
-    char text[128], caption[128];
-    CopyField(text, LoadNlsString(stringNumber));
-    CopyField(caption, LoadNlsString(73));
-    MessageBoxA(job->request.owner, text, caption, MB_OK | MB_ICONERROR);
 }
 
 // Text metrics of the job's font at a height; false when the font cannot
@@ -58,10 +54,23 @@ LONG PrinterFontHeight(LONG height, int printerDpi) {
     return -MulDiv(height, printerDpi, 72);
 }
 
+// A font height of 0 (a hand-edited "Logfont", or more columns than fit on
+// the page) would print nothing readable: the smallest readable height
+// stands in for it.
+LONG ReadableHeight(PrintJob* job, LONG height) {
+    if (height != 0) return height;
+    LONG readable = -MulDiv(kSmallestReadablePoints, static_cast<int>(job->dpiY), 72);
+    if (readable == 0) readable = -1;
+    if (traceOn)
+        tprintf("Print font height 0; %li pixels used instead.\r\n",
+                static_cast<long>(-readable));
+    return readable;
+}
+
 // A new page: its origin at the margins, the job's font selected again
 // and text drawn over what is there (overprinting keeps both).
 void BeginPage(PrintJob* job) {
-    StartPage(job->dc);
+    if (StartPage(job->dc) <= 0) FailPrintJob(job, kOutputFailedString, GetLastError());
     job->pageStarted = 1;
     job->pageDrawn = 0;
     SetViewportOrgEx(job->dc, job->leftPixels, job->topPixels, nullptr);
@@ -70,7 +79,7 @@ void BeginPage(PrintJob* job) {
 }
 
 void EndJobPage(PrintJob* job) {
-    EndPage(job->dc);
+    if (EndPage(job->dc) <= 0) FailPrintJob(job, kOutputFailedString, GetLastError());
     job->pageStarted = 0;
     job->pageDrawn = 0;
 }
@@ -103,8 +112,8 @@ int SetUpGdiJob(PrintJob* job, bool* docStarted) {
     if (fit)
         FitFontToPage(job);
     else
-        r.font.lfHeight = PrinterFontHeight(r.font.lfHeight,
-                                            GetDeviceCaps(dc, LOGPIXELSY));
+        r.font.lfHeight = ReadableHeight(
+            job, PrinterFontHeight(r.font.lfHeight, GetDeviceCaps(dc, LOGPIXELSY)));
 
     HFONT font = CreateFontIndirectA(&r.font);
     if (!font) return 76;
@@ -174,7 +183,7 @@ bool OpenGdiJob(PrintJob* job) {
     if (failedStep == 0) return true;
     if (docStarted) AbortDoc(job->dc);
     ReleaseGdi(job);
-    ShowJobError(job, failedStep);
+    FailPrintJob(nullptr, failedStep, GetLastError());
     return false;
 }
 
@@ -195,7 +204,7 @@ void FitFontToPage(PrintJob* job) {
             break;
         passed = pixels;
     }
-    r.font.lfHeight = -passed;
+    r.font.lfHeight = passed > 0 ? -passed : ReadableHeight(job, 0);
     job->extraSpacing = 0;
     if (r.spreadLines && MeasureFont(job, r.font.lfHeight, &metrics)) {
         int64_t leftover =
@@ -268,20 +277,31 @@ void WriteGdiBytes(PrintJob* job, const uint8_t* bytes, int count) {
     }
 }
 
-void CloseGdiJob(PrintJob* job) {
-    if (!job->dc) return;
-    if (job->lineWidth > 0) DrawPrintLine(job);
-    // A page with something on it is ended whatever the current line.
-    if (job->pageStarted && (job->pageDrawn || job->currentLine > 0))
-        EndJobPage(job);
-    if (job->request.appendBlankPage) {
-        // An empty page still open (nothing at all was printed) is the
-        // blank page; otherwise one more.
-        if (!job->pageStarted) StartPage(job->dc);
-        EndJobPage(job);
+bool CloseGdiJob(PrintJob* job) {
+    if (!job->dc) return true;
+    bool ok = true;
+    if (job->failed) {
+        // Nothing of a failed job is finished: the spooler drops it.
+        AbortDoc(job->dc);
+    } else {
+        if (job->lineWidth > 0) DrawPrintLine(job);
+        // A page with something on it is ended whatever the current line.
+        if (job->pageStarted && (job->pageDrawn || job->currentLine > 0))
+            EndJobPage(job);
+        if (job->request.appendBlankPage && !job->failed) {
+            // An empty page still open (nothing at all was printed) is the
+            // blank page; otherwise one more.
+            if (!job->pageStarted && StartPage(job->dc) <= 0)
+                FailPrintJob(job, kOutputFailedString, GetLastError());
+            EndJobPage(job);
+        }
+        if (job->failed)
+            AbortDoc(job->dc);
+        else
+            ok = EndDoc(job->dc) > 0;
     }
-    EndDoc(job->dc);
     ReleaseGdi(job);
+    return ok;
 }
 
 }  // namespace lx

@@ -20,6 +20,7 @@ int jobWorkDepth = 0;            // print work running (1 at most)
 bool endRequested = false;       // EndPrintJob arrived during print work
 
 constexpr uint8_t kFormFeed = 0x0C;
+constexpr int kOutputFailedString = 89;
 
 // Millimetre margins ("Units" not 0) are turned into the inches the job
 // works in.
@@ -54,10 +55,7 @@ void EndJobNow() {
             WriteEscapeString(job, profile.pageDeInitString);
         ClosePrintJob(job);
     }
-    currentJob = nullptr;
-    activeLuType = 0;
-    ShowStatus(63);
-    cancelJob = false;
+    ResetJobState();
 }
 
 PrintJob* AllocateJob() {
@@ -143,6 +141,10 @@ PrintJob* StartPrintJob(int luType) {
     PrintJob* job = OpenPrintJob(&jobRequest);
     if (job && job->request.destination != kDestinationPrinter)
         WriteEscapeString(job, profile.pageInitString);
+    if (job && job->failed) {        // even the init string failed
+        ClosePrintJob(job);
+        job = nullptr;
+    }
     LeaveJobWork();
     return job;
 }
@@ -183,8 +185,24 @@ PrintJob* OpenPrintJob(const JobRequest* request) {
     return job;
 }
 
+void FailPrintJob(PrintJob* job, int stringNumber, unsigned long error) {
+    if (job) {
+        if (job->failed) return;         // once per job
+        job->failed = 1;
+        if (job == currentJob) jobFailed = true;
+    }
+    if (traceOn)
+        tprintf("Print job failed: %s (error %lu).\r\n",
+                LoadNlsString(stringNumber), error);
+    // Shown from the message loop: a message box here would hold up the
+    // socket work (and the host) until someone answers it.
+    if (mainWindow)
+        PostMessageA(mainWindow, UM_JOB_FAILED, static_cast<WPARAM>(stringNumber),
+                     static_cast<LPARAM>(error));
+}
+
 void WriteJobBytes(PrintJob* job, const uint8_t* bytes, int count) {
-    if (!job || !bytes || count <= 0) return;
+    if (!job || job->failed || !bytes || count <= 0) return;
     if (job->request.suppressInitialFF && !job->dataWritten) {
         int ff = InitialFormFeed(bytes, count);
         if (ff == 0) {
@@ -202,7 +220,8 @@ void WriteJobBytes(PrintJob* job, const uint8_t* bytes, int count) {
     switch (KindOfJob(job->request)) {
     case kFileJob: WriteFileJob(job, bytes, count); break;
     case kRawJob:
-        if (job->rawPrinter) WriteRawPrintJob(job->rawPrinter, bytes, count);
+        if (job->rawPrinter && WriteRawPrintJob(job->rawPrinter, bytes, count) != 0)
+            FailPrintJob(job, kOutputFailedString, GetLastError());
         break;
     case kGdiJob: WriteGdiBytes(job, bytes, count); break;
     }
@@ -222,16 +241,20 @@ void WritePrintJob(PrintJob* job, const uint8_t* bytes, int count) {
     LeaveJobWork();
 }
 
-void ClosePrintJob(PrintJob* job) {
-    if (!job) return;
+bool ClosePrintJob(PrintJob* job) {
+    if (!job) return true;
+    bool ok = true;
     switch (KindOfJob(job->request)) {
-    case kFileJob: CloseFileJob(job); break;
+    case kFileJob: ok = CloseFileJob(job); break;
     case kRawJob:
-        if (job->rawPrinter) CloseRawPrintJob(&job->rawPrinter);
+        if (job->rawPrinter) ok = CloseRawPrintJob(&job->rawPrinter, job->failed != 0);
         break;
-    case kGdiJob: CloseGdiJob(job); break;
+    case kGdiJob: ok = CloseGdiJob(job); break;
     }
+    if (!ok) FailPrintJob(job, kOutputFailedString, GetLastError());
+    ok = !job->failed;
     FreeJob(job);
+    return ok;
 }
 
 void ManualFeed(const uint8_t* bytes, int count) {

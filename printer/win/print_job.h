@@ -54,6 +54,7 @@ struct PrintJob {
     int32_t pageStarted;
     int32_t dataWritten;
     int32_t pageDrawn;           // something was drawn on the started page
+    int32_t failed;              // the output failed: nothing more is written
 };
 
 enum JobKind { kGdiJob, kRawJob, kFileJob };
@@ -64,7 +65,14 @@ inline JobKind KindOfJob(const JobRequest& r) {
 
 // ---- print_job.cpp ----
 PrintJob* OpenPrintJob(const JobRequest* request);
-void ClosePrintJob(PrintJob* job);
+// Close the job (a failed one is abandoned, not finished); false when its
+// output failed.
+bool ClosePrintJob(PrintJob* job);
+// The job's output failed (string `stringNumber`, with the error code):
+// traced and shown once per job, nothing more of it is written, and the
+// host's job has its records answered negatively.  A job that is being
+// opened (none yet) is reported the same way.
+void FailPrintJob(PrintJob* job, int stringNumber, unsigned long error);
 // WritePrintJob without the guard against nested use.
 void WriteJobBytes(PrintJob* job, const uint8_t* bytes, int count);
 // Fill a request from the profile and the print setup, as a host job of
@@ -81,7 +89,7 @@ void LeaveJobWork();
 // ---- print_gdi.cpp ----
 bool OpenGdiJob(PrintJob* job);
 void WriteGdiBytes(PrintJob* job, const uint8_t* bytes, int count);
-void CloseGdiJob(PrintJob* job);
+bool CloseGdiJob(PrintJob* job);
 void DrawPrintLine(PrintJob* job);
 void FitFontToPage(PrintJob* job);
 BOOL CALLBACK PrintAbortProc(HDC dc, int code);
@@ -90,11 +98,13 @@ POINT PrintableOffset(HDC dc);
 // ---- print_raw.cpp ----
 int OpenRawPrintJob(HANDLE* handle, const char* printerName);
 int WriteRawPrintJob(HANDLE handle, const uint8_t* bytes, int count);
-void CloseRawPrintJob(HANDLE* handle);
+// Ends the document; false when that failed.  A failed job's document is
+// abandoned instead.
+bool CloseRawPrintJob(HANDLE* handle, bool abandon);
 
 // ---- print_file.cpp ----
 bool OpenFileJob(PrintJob* job);
 void WriteFileJob(PrintJob* job, const uint8_t* bytes, int count);
-void CloseFileJob(PrintJob* job);
+bool CloseFileJob(PrintJob* job);
 
 }  // namespace lx

@@ -44,12 +44,18 @@ int WriteRawPrintJob(HANDLE handle, const uint8_t* bytes, int count) {
     return 0;
 }
 
-void CloseRawPrintJob(HANDLE* handle) {
-    if (!*handle) return;
-    EndPagePrinter(*handle);
-    EndDocPrinter(*handle);
+bool CloseRawPrintJob(HANDLE* handle, bool abandon) {
+    if (!*handle) return true;
+    bool ok = true;
+    if (abandon) {
+        AbortPrinter(*handle);
+    } else {
+        ok = EndPagePrinter(*handle) != FALSE;
+        ok = EndDocPrinter(*handle) != FALSE && ok;
+    }
     ClosePrinter(*handle);
     *handle = nullptr;
+    return ok;
 }
 
 }  // namespace lx

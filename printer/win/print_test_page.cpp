@@ -101,16 +101,21 @@ void PrintTestPage() {
     request.suppressInitialFF = 0;
     request.appendBlankPage = 0;
     PrintJob* job = OpenPrintJob(&request);
+    bool printed = false;
     if (job) {
         int n = BuildTestPage(job, decodedText, kDecodedTextSize);
         WriteJobBytes(job, decodedText, n);
-        ClosePrintJob(job);
-        // Only a page that was printed is reported as printed.
+        printed = ClosePrintJob(job);
+    }
+    // The print work is over before the message waits for its answer:
+    // the host's work held back meanwhile runs now, not after OK.
+    LeaveJobWork();
+    // Only a page that was printed is reported as printed.
+    if (printed) {
         char text[128];
         CopyField(text, LoadNlsString(86));
         MessageBoxA(mainWindow, text, appCaption, MB_OK | MB_ICONERROR);
     }
-    LeaveJobWork();
 }
 
 }  // namespace lx

@@ -13,12 +13,14 @@
 #include <cstring>
 
 #include "profile_text.h"
+#include "trace.h"
 
 namespace lx {
 
 namespace {
 
-const char kSection[] = "System.Settings";
+const char* const kSection = kSystemSection;
+constexpr int kPortString = 87;
 const char kMissing[] = "\x01";        // default that no written value has
 
 constexpr int kPrinterNameSize = 256;  // "Driver", "Device", "Output"
@@ -420,12 +422,16 @@ void SavePrinterSetup(HGLOBAL devNames, HGLOBAL devMode, const char* section,
 
 // ---- the whole profile ------------------------------------------------------
 
-void LoadProfile(const char* file) {
-    if (!file) return;
+bool LoadProfile(const char* file) {
+    if (!file) return false;
     PrinterSession* session = GetPrinterSession(0);
     ProfileSettings& p = profile;
     ReadText("Host Name", session->hostName, session->hostName, file);
-    session->tcpPort = static_cast<uint16_t>(ReadIntSetting(kSection, "TCP Port", 23, file));
+    // A port outside 1-65535 is refused as the Connect dialog refuses it;
+    // the session is not connected with it.
+    const int32_t port = ReadIntSetting(kSection, "TCP Port", 23, file);
+    const bool portOk = port >= 1 && port <= 65535;
+    session->tcpPort = static_cast<uint16_t>(portOk ? port : 0);
     ReadText("Language", p.language, p.language, file);
     p.linesPerPage = ReadIntSetting(kSection, "Lines Per Page", 66, file);
     p.columnsPerLine = ReadIntSetting(kSection, "Columns Per Line", 132, file);
@@ -464,6 +470,13 @@ void LoadProfile(const char* file) {
     ReadLogfont(file);
     LoadPrinterSetup(&printSetup.hDevNames, &printSetup.hDevMode, kSection, file);
     LoadXlatDifferences(file);
+    if (!portOk) {
+        if (traceOn) tprintf("Profile %s: TCP Port %i refused.\r\n", file, port);
+        char text[128];
+        CopyField(text, LoadNlsString(kPortString));
+        MessageBoxA(mainWindow, text, appCaption, MB_OK | MB_ICONERROR);
+    }
+    return portOk;
 }
 
 void SaveProfile(const char* file) {

@@ -1,8 +1,6 @@
 // The socket notifications of the host connection (UM_SOCKET_EVENT): the
 // connect result, receiving, write-ready, the host closing; Hold; and the
 // socket work held back while a print job is being written.
-#include <cstring>
-
 #include "connection_internal.h"
 #include "trace.h"
 
@@ -12,29 +10,75 @@ int printBusy = 0;
 
 namespace {
 
-// Socket work that arrived while it could not be done: notifications
-// (wParam the socket, lParam the event word) and the Disconnect and
-// Connect commands, in arrival order.
-struct DeferredWork {
-    int kind;
+// Socket work that arrived while it could not be done: one pending flag
+// per kind of notification (of the current socket) and per command, each
+// with the order it arrived in, so nothing is ever dropped for want of
+// room.  A command that comes again moves behind what came meanwhile.
+enum PendingKind { kPendConnected, kPendRead, kPendWrite, kPendClose,
+                   kPendTerminate, kPendConnect, kPendKinds };
+struct PendingWork {
+    bool pending;
+    unsigned order;
+    int kind;                    // DeferredKind
     WPARAM wParam;
     LPARAM lParam;
 };
-constexpr int kDeferredSlots = 16;
-DeferredWork deferred[kDeferredSlots];
-int deferredCount = 0;
+PendingWork pendingWork[kPendKinds];
+unsigned nextOrder = 0;
 
 int workDepth = 0;               // socket handlers running (nested calls)
 UINT_PTR retryTimer = 0;         // drains work stored while no handler ran
+UINT_PTR allocationTimer = 0;    // retries a read that found no memory
 constexpr UINT kRetryMs = 100;
 constexpr int kReadsPerEvent = 16;   // receives taken per read event at most
 
+bool AnyPendingWork() {
+    for (const PendingWork& w : pendingWork)
+        if (w.pending) return true;
+    return false;
+}
+
+// The pending work that arrived first; false when there is none.
+bool TakePendingWork(PendingWork* out) {
+    PendingWork* first = nullptr;
+    for (PendingWork& w : pendingWork)
+        if (w.pending && (!first || w.order - first->order > 0x7FFFFFFFu))
+            first = &w;
+    if (!first) return false;
+    *out = *first;
+    first->pending = false;
+    return true;
+}
+
+int PendingKindOf(int kind, LPARAM lParam) {
+    if (kind == kDeferredTerminate) return kPendTerminate;
+    if (kind == kDeferredConnect) return kPendConnect;
+    switch (WSAGETSELECTEVENT(lParam)) {
+    case FD_CONNECT: return kPendConnected;
+    case FD_READ: return kPendRead;
+    case FD_WRITE: return kPendWrite;
+    case FD_CLOSE: return kPendClose;
+    default: return -1;
+    }
+}
+
 VOID CALLBACK RetryDeferredWork(HWND, UINT, UINT_PTR id, DWORD) {
     RunDeferredSocketEvents();
-    if (deferredCount == 0) {
+    if (!AnyPendingWork()) {
         KillTimer(nullptr, id);
         if (retryTimer == id) retryTimer = 0;
     }
+}
+
+// A read that could not get its receive buffer tries again a little later
+// (not at once, which would spin while memory is short).
+VOID CALLBACK RetryAllocation(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    if (allocationTimer == id) allocationTimer = 0;
+    TelnetBlock* b = GetTelnetBlock(0);
+    if (b->socket != -1)
+        OnSocketEvent(GetPrinterSession(0), static_cast<WPARAM>(b->socket),
+                      WSAMAKESELECTREPLY(FD_READ, 0));
 }
 
 void OnConnected(PrinterSession* s);
@@ -67,30 +111,40 @@ void OnConnected(PrinterSession* s) {
     if (holdMode) HoldReceive(s, 1);
 }
 
+void ReceiveFromHost(PrinterSession* s);
+
 void OnSocketWrite(PrinterSession* s) {
-    if (GetTelnetBlock(s->sessionIndex)->queueLength > 0)
-        FlushSendQueue(s->sessionIndex);
+    TelnetBlock* b = GetTelnetBlock(s->sessionIndex);
+    if (b->queueLength > 0) FlushSendQueue(s->sessionIndex);
+    // The host takes its replies again: reading resumes once they are
+    // below the bound.
+    if (b->readPaused && !SendQueueFull(b)) {
+        b->readPaused = 0;
+        if (traceOn)
+            tprintf("[%i] Send queue drained; receiving again.\r\n",
+                    s->sessionIndex);
+        if (b->receiveHeld)
+            b->storedReadPending = 1;   // Release takes the read up
+        else
+            ReceiveFromHost(s);
+    }
 }
 
 // One receive into the buffer and its processing; false when nothing
-// was received (error, would block, or the end of the stream).
-bool ReceiveOnce(PrinterSession* s, TelnetBlock* b, int* asked) {
-    // Never past the buffer's end, never zero bytes (that would read as
-    // the end of the stream).
-    uint8_t* const end = b->receiveBuffer + b->receiveSize;
-    if (b->receiveWrite < b->receiveBuffer || b->receiveWrite >= end)
-        b->receiveWrite = b->receiveBuffer;
-    if (b->receiveMax > end - b->receiveWrite)
-        b->receiveMax = static_cast<int32_t>(end - b->receiveWrite);
-    if (b->receiveMax < 1) b->receiveMax = maxReceive > 0 ? maxReceive : 1;
-    *asked = b->receiveMax;
-
-    int rc = recv(static_cast<SOCKET>(b->socket),
-                  reinterpret_cast<char*>(b->receiveWrite), b->receiveMax, 0);
+// was received (error, would block, or the end of the stream).  *asked
+// and *got are the bytes asked for and received.
+bool ReceiveOnce(PrinterSession* s, TelnetBlock* b, int* asked, int* got) {
+    int size = 0;
+    uint8_t* at = ReceiveSpace(b, &size);
+    *asked = size;
+    *got = 0;
+    if (at == nullptr) return false;
+    int rc = recv(static_cast<SOCKET>(b->socket), reinterpret_cast<char*>(at),
+                  size, 0);
     int error = rc == SOCKET_ERROR ? WSAGetLastError() : 0;
     if (traceOn)
         tprintf("[%i] Socket Recv. Session %s, Rc: %i, WSA Rc %i, Input Size %i\r\n",
-                s->sessionIndex, s->profilePath, rc, error, b->receiveMax);
+                s->sessionIndex, s->profilePath, rc, error, size);
     if (rc == SOCKET_ERROR) {
         if (error != kErrWouldBlock && error != kErrBadHandle &&
             error != kErrNotSocket)
@@ -98,9 +152,10 @@ bool ReceiveOnce(PrinterSession* s, TelnetBlock* b, int* asked) {
         return false;
     }
     if (rc == 0) return false;           // the close notification follows
-    b->receiveCount = rc;
-    if (dumpOn) TraceHexDump("Recv completed. Data follows:", b->receiveWrite, rc);
-    TelnetReceive(s->sessionIndex, b);
+    if (rc > size) rc = size;
+    *got = rc;
+    if (dumpOn) TraceHexDump("Recv completed. Data follows:", at, rc);
+    ReceiveDone(s->sessionIndex, b, rc);
     return true;
 }
 
@@ -112,12 +167,18 @@ void ReceiveFromHost(PrinterSession* s) {
         return;
     }
     if (!EnsureReceiveBuffer(b)) {
-        HWND window = SocketWindow(s);
-        if (window)
-            PostMessageA(window, UM_SOCKET_EVENT, static_cast<WPARAM>(b->socket),
-                         WSAMAKESELECTREPLY(FD_READ, 0));
+        if (allocationTimer == 0)
+            allocationTimer = SetTimer(nullptr, 0, kRetryMs, RetryAllocation);
         if (traceOn)
             tprintf("[%i] Unable to allocate memory for Recv\r\n", s->sessionIndex);
+        return;
+    }
+    // Replies the host does not take stop the reading (nothing is read
+    // that would add to them) until the write-ready notification.
+    if (SendQueueFull(b)) {
+        if (!b->readPaused && traceOn)
+            tprintf("[%i] Send queue full; receiving paused.\r\n", s->sessionIndex);
+        b->readPaused = 1;
         return;
     }
     // A read that filled what was asked for usually leaves more waiting:
@@ -126,10 +187,10 @@ void ReceiveFromHost(PrinterSession* s) {
     // The replies to all of it leave together afterwards.
     SetInReceive(s, 1);
     for (int round = 0; round < kReadsPerEvent; ++round) {
-        int asked = 0;
-        if (!ReceiveOnce(s, b, &asked)) break;
-        if (b->receiveCount < asked || b->receiveHeld || b->socket == -1 ||
-            printBusy)
+        int asked = 0, got = 0;
+        if (!ReceiveOnce(s, b, &asked, &got)) break;
+        if (got < asked || b->receiveHeld || b->socket == -1 || printBusy ||
+            SendQueueFull(b))
             break;
     }
     SetInReceive(s, 0);
@@ -181,7 +242,7 @@ void DispatchSocketEvent(PrinterSession* s, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-void RunWork(const DeferredWork& work) {
+void RunWork(const PendingWork& work) {
     PrinterSession* s = GetPrinterSession(0);
     EnterSocketWork();
     switch (work.kind) {
@@ -202,20 +263,17 @@ void LeaveSocketWork() {
 }
 
 void DeferSocketWork(int kind, WPARAM wParam, LPARAM lParam) {
+    const int slot = PendingKindOf(kind, lParam);
+    if (slot < 0) return;
+    PendingWork& w = pendingWork[slot];
     // The same notification twice is handled once (a read takes in all
-    // that is there); a command repeated at once is done once.
-    if (kind == kDeferredEvent) {
-        for (int i = 0; i < deferredCount; ++i)
-            if (deferred[i].kind == kind && deferred[i].wParam == wParam &&
-                deferred[i].lParam == lParam)
-                return;
-    } else if (deferredCount > 0 && deferred[deferredCount - 1].kind == kind) {
-        return;
-    }
-    // Only the current socket's few kinds of notification and the two
-    // commands are stored, so the slots do not run out.
-    if (deferredCount == kDeferredSlots) return;
-    deferred[deferredCount++] = DeferredWork{kind, wParam, lParam};
+    // that is there); a command repeated is done once, after what came
+    // between.
+    if (!w.pending || kind != kDeferredEvent) w.order = nextOrder++;
+    w.pending = true;
+    w.kind = kind;
+    w.wParam = wParam;
+    w.lParam = lParam;
     // Stored while no handler runs (a job printed from a menu command):
     // nothing on the stack drains it, so a timer does.
     if (workDepth == 0 && retryTimer == 0)
@@ -223,27 +281,23 @@ void DeferSocketWork(int kind, WPARAM wParam, LPARAM lParam) {
 }
 
 void DropDeferredEvents(WPARAM socket) {
-    int kept = 0;
-    for (int i = 0; i < deferredCount; ++i)
-        if (!(deferred[i].kind == kDeferredEvent && deferred[i].wParam == socket))
-            deferred[kept++] = deferred[i];
-    deferredCount = kept;
+    for (PendingWork& w : pendingWork)
+        if (w.pending && w.kind == kDeferredEvent && w.wParam == socket)
+            w.pending = false;
 }
 
 void ForgetDeferredWork() {
-    deferredCount = 0;
+    for (PendingWork& w : pendingWork) w.pending = false;
     if (retryTimer) KillTimer(nullptr, retryTimer);
     retryTimer = 0;
+    if (allocationTimer) KillTimer(nullptr, allocationTimer);
+    allocationTimer = 0;
 }
 
 void RunDeferredSocketEvents() {
-    while (!SocketWorkBusy() && deferredCount > 0) {
-        DeferredWork work = deferred[0];
-        --deferredCount;
-        std::memmove(deferred, deferred + 1,
-                     sizeof deferred[0] * static_cast<size_t>(deferredCount));
+    PendingWork work;
+    while (!SocketWorkBusy() && TakePendingWork(&work))
         RunWork(work);
-    }
 }
 
 void OnSocketEvent(PrinterSession* session, WPARAM socket, LPARAM event) {

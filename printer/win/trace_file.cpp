@@ -17,9 +17,9 @@ int TraceWrite(const char* bytes, int length) {
     if (traceFailed) return -1;
     if (traceFile == INVALID_HANDLE_VALUE) {
         char name[256];
-        GetPrivateProfileStringA("System.Settings", "Trace Filename",
+        GetPrivateProfileStringA(kSystemSection, "Trace Filename",
                                  "C:\\LXSPOOL.TRC", name, sizeof name,
-                                 "LETRIX.INI");
+                                 kGlobalIni);
         traceFile = CreateFileA(name, GENERIC_READ | GENERIC_WRITE,
                                 FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -10,8 +10,7 @@ namespace lx {
 
 namespace {
 
-const char kSection[] = "System.Settings";
-const char kGlobalIni[] = "LETRIX.INI";
+const char* const kSection = kSystemSection;
 const char kBaseLanguage[] = "USEnglish";
 const char kXlatType[] = "XLAT";
 const char* const kListKeys[2] = {"Ascii to Ebcdic", "Ebcdic to Ascii"};

@@ -39,7 +39,7 @@ void StartInput(const uint8_t* setup) {
     table[256] = 0;
     lx::decodedText = textBuffer;
     lx::xlatTable = table;
-    lx::printColumn = lx::printLine = 0;
+    lx::ResetDecoderState();
 
     const ScreenModel& m = kModels[setup[0] & 3];
     s->alternateRows = m.rows;

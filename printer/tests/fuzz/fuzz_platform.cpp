@@ -37,11 +37,6 @@ PrintJob* StartPrintJob(int) { return &theJob; }
 void WritePrintJob(PrintJob* job, const uint8_t*, int count) {
     if (job) sink::printedBytes += static_cast<uint64_t>(count);
 }
-void EndPrintJob() {
-    currentJob = nullptr;
-    activeLuType = 0;
-    cancelJob = false;
-    statusTextId = 63;
-}
+void EndPrintJob() { ResetJobState(); }
 
 }  // namespace lx

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lx::currentJob = nullptr;
     lx::activeLuType = 0;
     lx::cancelJob = false;
-    lx::ResetScsFormat();
+    lx::ResetDecoderState();
 
     const uint8_t options = data[0];
     lx::ProfileSettings& p = lx::profile;

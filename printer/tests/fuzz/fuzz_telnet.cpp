@@ -38,8 +38,7 @@ void StartSession(uint8_t control, uint8_t seed) {
     lx::xlatTable = table;
     lx::activeLuType = 0;
     lx::cancelJob = false;
-    lx::decodeError = lx::decodeErrorCode = 0;
-    lx::ResetScsFormat();
+    lx::ResetDecoderState();
 
     lx::traceOn = control & 0x01;
     lx::dumpOn = control & 0x02;
@@ -87,15 +86,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const uint32_t r = NextRandom(&random);
             size_t n = (r & 1) ? 1 + (r >> 1) % 16 : 1 + (r >> 1) % 8192;
             if (n > hostSize - at) n = hostSize - at;
-            Check(b->receiveMax > 0);
-            Check(b->receiveWrite >= b->receiveBuffer &&
-                  b->receiveWrite + b->receiveMax <= b->receiveBuffer + b->receiveSize);
-            if (n > static_cast<size_t>(b->receiveMax))
-                n = static_cast<size_t>(b->receiveMax);
-            std::memcpy(b->receiveWrite, host + at, n);
-            b->receiveCount = static_cast<int32_t>(n);
+            // The platform's receive: where and how much ReceiveSpace says.
+            int room = 0;
+            uint8_t* into = lx::ReceiveSpace(b, &room);
+            Check(into != nullptr && room > 0);
+            Check(into >= b->receiveBuffer &&
+                  into + room <= b->receiveBuffer + b->receiveSize);
+            if (n > static_cast<size_t>(room)) n = static_cast<size_t>(room);
+            std::memcpy(into, host + at, n);
             lx::SetInReceive(s, 1);
-            lx::TelnetReceive(0, b);
+            lx::ReceiveDone(0, b, static_cast<int>(n));
             lx::SetInReceive(s, 0);
             at += n;
         }

@@ -734,14 +734,19 @@ TEST_F(Decoder, ErrorInOneFieldDropsTheRest) {
     EXPECT_TRUE(fake::jobs.empty());
 }
 
-TEST_F(Decoder, QueryAfterAPrintingWritePrintsAgain) {
+TEST_F(Decoder, RecordWithoutAWriteDoesNotPrintAgain) {
     Feed(Cat({{0xF5, 0x18}, Ebcdic("HI")}));
     ASSERT_EQ(fake::jobs.size(), 1u);
     EXPECT_EQ(fake::jobs[0].bytes, "HI\r\n");
-    Feed({0xF3, 0x00, 0x05, 0x01, 0xFF, 0x02});
-    EXPECT_EQ(SentRecords().size(), 1u);
-    EXPECT_EQ(fake::jobs.size(), 1u);   // the same job
-    EXPECT_EQ(fake::jobs[0].bytes, "HI\r\nHI\r\n");
+    // A query alone, a read command, an EAU: the last write's WCC stays.
+    for (Bytes record : {Bytes{0xF3, 0x00, 0x05, 0x01, 0xFF, 0x02},
+                         Bytes{0xF2, 0x18}, Bytes{0x6F, 0x18}})
+        Feed(record);
+    EXPECT_EQ(fake::jobs.size(), 1u);
+    EXPECT_EQ(fake::jobs[0].bytes, "HI\r\n");
+    // A write inside the structured field prints.
+    Feed(Cat({{0xF3, 0x00, 0x08, 0x40, 0x00, 0xF1, 0x18}, Ebcdic("HO")}));
+    EXPECT_EQ(fake::jobs[0].bytes, "HI\r\nHO\r\n");
 }
 
 // ---- read-back helpers -------------------------------------------------

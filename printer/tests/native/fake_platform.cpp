@@ -20,9 +20,11 @@ namespace fake {
 std::string sent;
 int sendError = 0;
 int sendLimit = -1;
+int sendBudget = -1;
 std::string trace;
 std::vector<Job> jobs;
 bool failJobOpen = false;
+bool failJobWrite = false;
 std::vector<int> statusShown;
 std::vector<int> connectionShown;
 std::vector<std::pair<int, int>> messages;
@@ -38,11 +40,13 @@ void Reset() {
     sent.clear();
     sendError = 0;
     sendLimit = -1;
+    sendBudget = -1;
     trace.clear();
     jobs.clear();
     for (auto* h : handles) delete h;
     handles.clear();
     failJobOpen = false;
+    failJobWrite = false;
     statusShown.clear();
     connectionShown.clear();
     messages.clear();
@@ -59,9 +63,7 @@ void Reset() {
     lx::traceOn = false;
     lx::dumpOn = false;
     lx::holdMode = false;
-    lx::printColumn = lx::printLine = 0;
-    lx::decodeError = lx::decodeErrorCode = 0;
-    lx::lu3Formatted = 1;
+    lx::ResetDecoderState();
     lx::TelnetBlock* b = lx::GetTelnetBlock(0);
     lx::ReleaseTelnetBuffers(b);
     lx::ResetTelnetBlock(b);
@@ -92,6 +94,8 @@ int NetSend(int, const uint8_t* data, int length, int* error) {
     }
     int n = length;
     if (fake::sendLimit >= 0 && n > fake::sendLimit) n = fake::sendLimit;
+    if (fake::sendBudget >= 0 && n > fake::sendBudget) n = fake::sendBudget;
+    if (fake::sendBudget >= 0) fake::sendBudget -= n;
     if (n == 0 && length > 0) {
         *error = 10035;
         return -1;
@@ -125,16 +129,17 @@ PrintJob* StartPrintJob(int luType) {
 
 void WritePrintJob(PrintJob* job, const uint8_t* bytes, int count) {
     if (!job) return;
+    if (fake::failJobWrite) {
+        if (job == currentJob) jobFailed = true;
+        return;
+    }
     fake::jobs[static_cast<size_t>(job->index)].bytes.append(
         reinterpret_cast<const char*>(bytes), static_cast<size_t>(count));
 }
 
 void EndPrintJob() {
     if (currentJob) fake::jobs[static_cast<size_t>(currentJob->index)].ended = true;
-    currentJob = nullptr;
-    activeLuType = 0;
-    cancelJob = false;
-    ShowStatus(63);
+    ResetJobState();
 }
 
 }  // namespace lx

@@ -16,9 +16,13 @@ struct Job {
 extern std::string sent;             // bytes handed to NetSend
 extern int sendError;                // when not 0, NetSend fails with it
 extern int sendLimit;                // when >= 0, NetSend takes at most this
+extern int sendBudget;               // when >= 0, bytes NetSend takes in all
+                                     // before it would block
 extern std::string trace;            // everything written to the trace
 extern std::vector<Job> jobs;        // jobs opened, in order
 extern bool failJobOpen;             // StartPrintJob returns none
+extern bool failJobWrite;            // WritePrintJob fails the job, as a
+                                     // print file's failing write does
 extern std::vector<int> statusShown; // ShowStatus numbers
 extern std::vector<int> connectionShown;
 extern std::vector<std::pair<int, int>> messages;  // string, code

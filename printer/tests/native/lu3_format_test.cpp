@@ -317,6 +317,57 @@ TEST_F(Lu3Print, NoJobCanBeOpened) {
     EXPECT_EQ(lx::activeLuType, 3);
 }
 
+TEST_F(Lu3Print, NonDisplayFieldsPrintAsBlanks) {
+    struct Case {
+        const char* name;
+        Bytes record;
+        std::string want;
+    } cases[] = {
+        // SF non-display (0x0C, also protected 0x2C), then a normal field.
+        {"hidden then shown",
+         Cat({{kEW, kPrint40, 0x1D, 0x0C}, Ebcdic("SECRET"), {0x1D, 0x00},
+              Ebcdic("OPEN")}),
+         Repeat(" ", 8) + "OPEN\r\n"},
+        {"intensified is shown",
+         Cat({{kEW, kPrint40, 0x1D, 0x08}, Ebcdic("BRIGHT")}), " BRIGHT\r\n"},
+        {"protected hidden", Cat({{kEW, kPrint40, 0x1D, 0x2C}, Ebcdic("PW")}),
+         "   \r\n"},
+        // Cells before the first attribute belong to the last field, which
+        // wraps round from the end of the buffer.
+        {"wrapped hidden field",
+         Cat({{kEW, kPrint40, 0x11}, Addr(1900), {0x1D, 0x0C, 0x11}, Addr(0),
+              Ebcdic("AB"), {0x1D, 0x00}, Ebcdic("CD")}),
+         "   CD\r\n"},
+        {"unformatted",
+         Cat({{kEW, kPrintUnformatted, 0x1D, 0x0C}, Ebcdic("XY"), {0x1D, 0x00},
+              Ebcdic("Z"), {0x19}}),
+         "    Z\r\n"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Feed(c.record);
+        EXPECT_EQ(Printed(), c.want) << c.name;
+    }
+}
+
+TEST_F(Lu3Print, FailedJobIsAnsweredAndNotPrintedPiecemeal) {
+    Feed(Cat({{kEW, kPrint40}, Ebcdic("ONE")}));
+    fake::failJobWrite = true;
+    Feed(Cat({{kEW, kPrint40}, Ebcdic("TWO")}));
+    EXPECT_EQ(lx::decodeError, 1);
+    EXPECT_EQ(lx::decodeErrorCode, lx::kJobFailedCode);
+    fake::failJobWrite = false;
+    lx::decodeError = 0;
+    Feed(Cat({{kEW, kPrint40}, Ebcdic("THREE")}));
+    EXPECT_EQ(lx::decodeError, 1);
+    EXPECT_EQ(Printed(), "ONE\r\n");
+    lx::EndPrintJob();
+    lx::decodeError = 0;
+    Feed(Cat({{kEW, kPrint40}, Ebcdic("FOUR")}));
+    EXPECT_EQ(lx::decodeError, 0);
+    EXPECT_EQ(Printed(), "ONE\r\nFOUR\r\n");
+}
+
 TEST_F(Lu3Print, OutputLargerThanTheTextBufferIsWrittenInPieces) {
     // 27 x 132 unformatted, one character per line, double spaced: five
     // bytes a cell, more than DecodedTextBuffer holds.

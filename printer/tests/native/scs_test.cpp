@@ -45,7 +45,6 @@ class Scs : public ::testing::Test {
 protected:
     void SetUp() override {
         fake::Reset();
-        lx::ResetScsFormat();
     }
 };
 
@@ -62,7 +61,6 @@ struct Case {
 void RunCases(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
         fake::Reset();
-        lx::ResetScsFormat();
         c.setup();
         Feed(c.input);
         ASSERT_EQ(fake::jobs.size(), 1u) << c.name;
@@ -75,8 +73,12 @@ TEST_F(Scs, SingleByteCodes) {
         {"text", Defaults, Rec().t("Ab1 z"), "Ab1 z"},
         {"NUL prints as 0x60", Defaults, Rec().x({0x00}), "-"},
         {"other low codes print as 0x60", Defaults, Rec().x({0x01, 0x3F}), "--"},
-        {"dropped codes", Defaults,
-         Rec().t("A").x({0x14, 0x24, 0x28, 0x34}).t("B"), "AB"},
+        {"dropped codes", Defaults, Rec().t("A").x({0x14, 0x24}).t("B"), "AB"},
+        // SA and PP take two operand bytes, printable ones included.
+        {"SA and PP operands", Defaults,
+         Rec().t("A").x({0x28, 0x41, 0xC1, 0x34, 0xC0, 0xF5}).t("B"), "AB"},
+        {"SA cut off", Defaults, Rec().t("A").x({0x28, 0x41}), "A"},
+        {"PP cut off", Defaults, Rec().t("A").x({0x34}), "A"},
         {"CR", Defaults, Rec().t("AB").x({0x0D}).t("C"), "AB\rC"},
         {"NL and IRS", Defaults, Rec().t("A").x({0x15}).t("B").x({0x1E}).t("C"),
          "A\r\nB\r\nC"},
@@ -369,10 +371,35 @@ TEST_F(Scs, NoJobThenAJob) {
     Feed(Rec().t(Many(20000, 'A')));
     EXPECT_TRUE(fake::jobs.empty());
     EXPECT_EQ(lx::currentJob, nullptr);
+    EXPECT_EQ(lx::scsDecodeError, 1);
+    EXPECT_EQ(lx::scsDecodeErrorCode, lx::kJobFailedCode);
+    // The rest of the failed job is not printed on its own, headless.
     fake::failJobOpen = false;
+    Feed(Rec().t("MORE"));
+    EXPECT_TRUE(fake::jobs.empty());
+    EXPECT_EQ(lx::scsDecodeError, 1);
+    // The next job starts clean.
+    lx::EndPrintJob();
     Feed(Rec().x({0x0C}).t("B"));
     ASSERT_EQ(fake::jobs.size(), 1u);
     EXPECT_EQ(fake::jobs[0].bytes, "\r\fB");
+}
+
+TEST_F(Scs, FailingWriteFailsTheJob) {
+    Feed(Rec().t("A"));
+    fake::failJobWrite = true;
+    Feed(Rec().t("B"));
+    EXPECT_EQ(lx::scsDecodeError, 1);
+    EXPECT_EQ(lx::scsDecodeErrorCode, lx::kJobFailedCode);
+    fake::failJobWrite = false;
+    Feed(Rec().t("C"));          // nothing more of the job
+    EXPECT_EQ(lx::scsDecodeError, 1);
+    lx::EndPrintJob();
+    Feed(Rec().t("D"));
+    ASSERT_EQ(fake::jobs.size(), 2u);
+    EXPECT_EQ(fake::jobs[0].bytes, "A");
+    EXPECT_TRUE(fake::jobs[0].ended);
+    EXPECT_EQ(fake::jobs[1].bytes, "D");
 }
 
 TEST_F(Scs, EmptyRecords) {

@@ -2,6 +2,7 @@
 // printer status and the send queue.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -443,7 +444,7 @@ TEST_F(Telnet, RecordSplitAtEveryPosition) {
 TEST_F(Telnet, PendingRecordSetsTheNextReceive) {
     struct Case {
         int32_t maxReceive, expectedMax;
-    } cases[] = {{4096, 4096}, {20000, 20000 - 8}, {100, 100}};
+    } cases[] = {{4096, 4096}, {20000, 20000 + lx::kReceiveEndRoom - 8}, {100, 100}};
     for (const Case& c : cases) {
         SetUp();
         NegotiateTn3270e();
@@ -471,29 +472,122 @@ TEST_F(Telnet, MaxReceiveIsClamped) {
     lx::maxReceive = 0;
     ASSERT_TRUE(lx::EnsureReceiveBuffer(block));
     EXPECT_EQ(block->receiveMax, 4096);
-    EXPECT_EQ(block->receiveSize, lx::kReceiveBufferSize);
+    EXPECT_EQ(block->receiveSize, lx::kReceiveBufferSize + lx::kReceiveEndRoom);
 }
 
-TEST_F(Telnet, OverlongRecordIsDroppedAndReceivingGoesOn) {
+TEST_F(Telnet, OverlongRecordIsAnsweredAndReceivingGoesOn) {
     lx::traceOn = true;
     NegotiateTn3270e();
     // 25000 bytes without an end, then the end, then a good record.
     Receive(B({0x01, 0x00, 0x02, 0x00, 0x01}) + std::string(25000, '\xC1'));
     EXPECT_NE(fake::trace.find("[0] Record longer than 20000 bytes dropped.\r\n"),
               std::string::npos);
+    EXPECT_EQ(fake::messages, (std::vector<std::pair<int, int>>{{88, 20000}}));
     Receive(std::string(3000, '\xC1') + kEorEnd + Record(1, 2, 2, B({0xC2})));
-    EXPECT_EQ(TakeSent(), Response(false, 2, 0));
+    // The host that waits for the lost record hears of it (command reject).
+    EXPECT_EQ(TakeSent(), Response(true, 1, 0) + Response(false, 2, 0));
     ASSERT_EQ(fake::jobs.size(), 1u);
     EXPECT_EQ(fake::jobs[0].bytes.find('A'), std::string::npos);
     EXPECT_NE(fake::jobs[0].bytes.find('B'), std::string::npos);
 
-    // Exactly a full buffer with IAC pending.
+    // Later losses: answered as their response flag asks, shown no more.
+    struct Case {
+        int type, flag, sequence;
+        std::string answer;
+    } cases[] = {{1, 1, 5, Response(true, 5, 0)},
+                 {0, 2, 0x1FF, Response(true, 0x1FF, 0)},
+                 {1, 0, 6, ""},
+                 {5, 2, 7, ""}};       // NVT-DATA keeps nothing to drop
+    for (const Case& c : cases) {
+        Receive(Record(c.type, c.flag, c.sequence, std::string(20001, '\xC1')));
+        EXPECT_EQ(TakeSent(), c.answer) << c.sequence;
+    }
+    EXPECT_EQ(fake::messages.size(), 1u);
+
+    // Plain TN3270: the error status.
     SetUp();
+    NegotiateTn3270();
+    Receive(B({0xF5, 0xC3}) + std::string(20000, '\xC1') + kEorEnd);
+    EXPECT_EQ(TakeSent(), StatusError(0x20));
+}
+
+TEST_F(Telnet, RecordOfTheBuffersSizeFits) {
+    // 20000 bytes with their header, whatever the receive size, with the
+    // IAC EOR arriving with the last byte or after it.
+    for (int32_t size : {4096, 20000}) {
+        for (bool split : {false, true}) {
+            SetUp();
+            NegotiateTn3270e();
+            lx::maxReceive = size;
+            std::string record = B({0x01, 0x00, 0x02, 0x00, 0x03}) +
+                                 std::string(19995, '\xC1');
+            if (split) {
+                Receive(record + B({0xFF}));
+                Receive(B({0xEF}) + Record(1, 2, 4, B({0xC2})));
+            } else {
+                Receive(record + kEorEnd + Record(1, 2, 4, B({0xC2})));
+            }
+            EXPECT_EQ(TakeSent(), Response(false, 3, 0) + Response(false, 4, 0))
+                << size << split;
+            ASSERT_EQ(fake::jobs.size(), 1u);
+            const std::string& out = fake::jobs[0].bytes;
+            EXPECT_EQ(std::count(out.begin(), out.end(), 'A'), 19995);
+            EXPECT_TRUE(fake::messages.empty());
+        }
+    }
+}
+
+TEST_F(Telnet, ReceiveSpaceAsksForOneByteAtLeastInsideTheBuffer) {
+    int size = 0;
+    // A receive size of 0 still asks for a byte; a write position near the
+    // end never gets more than the room that is left.
+    struct Case {
+        int32_t max;
+        int offset, want;
+    } cases[] = {{0, 0, 1},
+                 {4096, 0, 4096},
+                 {4096, lx::kReceiveBufferSize + lx::kReceiveEndRoom - 3, 3},
+                 {-5, lx::kReceiveBufferSize + lx::kReceiveEndRoom - 1, 1},
+                 {4096, lx::kReceiveBufferSize + lx::kReceiveEndRoom, 4096}};  // reset
+    for (const Case& c : cases) {
+        block->receiveMax = c.max;
+        block->receiveWrite = block->receiveBuffer + c.offset;
+        uint8_t* at = lx::ReceiveSpace(block, &size);
+        EXPECT_EQ(size, c.want) << c.offset;
+        EXPECT_LE(at + size, block->receiveBuffer + block->receiveSize);
+    }
+    lx::ReleaseTelnetBuffers(block);
+    EXPECT_EQ(lx::ReceiveSpace(block, &size), nullptr);
+    EXPECT_EQ(size, 0);
+}
+
+TEST_F(Telnet, FailedJobsRecordsAreAnsweredNegatively) {
     NegotiateTn3270e();
-    lx::maxReceive = 20000;
-    Receive(B({0x01, 0x00, 0x02, 0x00, 0x03}) + std::string(19995, '\xC1') + B({0xFF}));
-    Receive(B({0xEF}) + Record(1, 2, 4, B({0xC2})));
-    EXPECT_EQ(TakeSent(), Response(false, 4, 0));
+    fake::failJobWrite = true;
+    Receive(Record(1, 1, 1, B({0xC1})) + Record(1, 2, 2, B({0xC2})));
+    EXPECT_EQ(TakeSent(), Response(true, 1, 1) + Response(true, 2, 1));
+    fake::failJobWrite = false;
+    Receive(Record(1, 2, 3, B({0xC3})));          // still the failed job
+    EXPECT_EQ(TakeSent(), Response(true, 3, 1));
+    Receive(Record(8, 0, 4, "") + Record(1, 2, 5, B({0xC4})));   // EOJ, next job
+    EXPECT_EQ(TakeSent(), Response(false, 5, 0));
+    ASSERT_EQ(fake::jobs.size(), 2u);
+    EXPECT_TRUE(fake::jobs[0].ended);
+    EXPECT_EQ(fake::jobs[1].bytes, "D");
+
+    // Plain TN3270: intervention required, until IAC AO ends the job.
+    SetUp();
+    NegotiateTn3270();
+    fake::failJobOpen = true;
+    Receive(B({0x00, 0xC1}) + kEorEnd);
+    EXPECT_EQ(TakeSent(), StatusError(0x10));
+    fake::failJobOpen = false;
+    Receive(B({0x00, 0xC1}) + kEorEnd);
+    EXPECT_EQ(TakeSent(), StatusError(0x10));
+    Receive(B({0xFF, 0xF5, 0x00, 0xC2}) + kEorEnd);
+    EXPECT_EQ(TakeSent(), kStatusOk);
+    ASSERT_EQ(fake::jobs.size(), 1u);
+    EXPECT_EQ(fake::jobs[0].bytes, "B");
 }
 
 TEST_F(Telnet, ShortRecordsAreIgnored) {
@@ -719,6 +813,61 @@ TEST_F(Telnet, WouldBlockKeepsBytesPending) {
     lx::SendToHost(a, 3, session, 1, 1);
     lx::SendToHost(a, 3, session, 1, 1);
     EXPECT_EQ(TakeSent(), B({1, 2, 3, 1, 2, 3}));
+}
+
+TEST_F(Telnet, SendQueueOrder) {
+    // What leaves, in order, for each way the bytes were queued while the
+    // socket took `budget` bytes at first and then would block.
+    const uint8_t rec[] = {'a', 'b', 'c', 'd'}, more[] = {'x', 'y'};
+    struct Case {
+        const char* name;
+        int budget;
+        std::string want;
+    } cases[] = {
+        // Nothing sent yet: the response goes in front of the waiting record.
+        {"blocked", 0, Response(false, 9, 0) + "abcdxy"},
+        // A partial send: the record under way stays whole, the response
+        // follows it and goes ahead of what was queued behind.
+        {"partial send", 2, "abcd" + Response(false, 9, 0) + "xy"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        fake::sendBudget = c.budget;
+        lx::SendToHost(rec, 4, session, 1, 1);
+        lx::SendToHost(more, 2, session, 1, 1);
+        lx::SendTn3270eResponse(session, 0, 9, 0, 0);
+        fake::sendBudget = -1;
+        EXPECT_EQ(lx::FlushSendQueue(0), 0);
+        EXPECT_EQ(TakeSent(), c.want) << c.name;
+    }
+}
+
+TEST_F(Telnet, StalledHostQueueGrowsGeometrically) {
+    // 40,000 replies behind a socket that never takes anything.
+    fake::sendError = 10035;
+    int grows = 0, capacity = 0;
+    bool full = false;
+    for (int i = 0; i < 40000; ++i) {
+        lx::SendTn3270eResponse(session, 0, static_cast<uint8_t>(i & 0x7F), 0, 0);
+        if (block->queueCapacity != capacity) {
+            ++grows;
+            capacity = block->queueCapacity;
+        }
+        if (!full && lx::SendQueueFull(block)) {
+            full = true;
+            EXPECT_GT(block->queueLength, lx::kSendQueueBound);
+            EXPECT_LE(block->queueLength, lx::kSendQueueBound + 8);
+        }
+    }
+    EXPECT_TRUE(full);
+    EXPECT_LE(grows, 10);
+    EXPECT_EQ(block->queueLength, 40000 * 8);
+    fake::sendError = 0;
+    EXPECT_EQ(lx::FlushSendQueue(0), 0);
+    EXPECT_EQ(fake::sent.size(), 40000u * 8);
+    EXPECT_EQ(fake::sent.substr(0, 8), Response(false, 0, 0));
+    EXPECT_EQ(fake::sent.substr(fake::sent.size() - 8), Response(false, 39999 & 0x7F, 0));
+    EXPECT_FALSE(lx::SendQueueFull(block));
 }
 
 TEST_F(Telnet, SendErrors) {

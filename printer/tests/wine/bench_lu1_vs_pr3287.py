@@ -12,8 +12,9 @@ print file is complete: every response is in and the file holds all the
 bytes of the job.  pr3287's time (peer_pr3287.run_pr3287_job) runs from
 the same point to the moment its print command has written the whole job.
 
-Prints one line with both times, MB/s and the ratio, and writes it to
-$LX_BUILD/test-output/bench_lu1.txt.  Exits non-zero only when a job fails
+Prints one line with both times, MB/s and the ratio, and keeps it in
+$LX_BUILD/test-output/bench_lu1.txt beside the line of the other receive
+size.  Exits non-zero only when a job fails
 (incomplete, a negative response, or LETRIX32's file not the expected
 bytes), never because of the speed.
 
@@ -190,11 +191,18 @@ def main(argv=None):
     print(line, flush=True)
     for f in failures:
         print("FAILED: " + f, flush=True)
+    # One entry per receive size: a run replaces the entry of its own
+    # size and keeps the others.
     os.makedirs(OUTPUT, exist_ok=True)
-    with open(os.path.join(OUTPUT, "bench_lu1.txt"), "w") as f:
-        f.write(line + "\n")
-        for fail in failures:
-            f.write("FAILED: " + fail + "\n")
+    path = os.path.join(OUTPUT, "bench_lu1.txt")
+    entries = []
+    if os.path.exists(path):
+        with open(path) as f:
+            entries = [e.strip() for e in f.read().split("\n\n") if e.strip()]
+    entries = [e for e in entries if "(%s;" % receive not in e.split("\n")[0]]
+    entries.append("\n".join([line] + ["FAILED: " + fail for fail in failures]))
+    with open(path, "w") as f:
+        f.write("\n\n".join(entries) + "\n")
     return 1 if failures else 0
 
 

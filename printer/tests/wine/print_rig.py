@@ -67,11 +67,12 @@ def profile_keys(destination=0, device="LXPDF", **keys):
     return out
 
 
-def job_script(jobs, sent):
+def job_script(jobs, sent, positive=True):
     """Negotiate TN3270E, then each job (a list of records, each answered:
     SCS data, or (data type, data); a callable is called with the session
     instead) followed by PRINT-EOJ; then set the event sent and stay
-    connected until the printer goes."""
+    connected until the printer goes.  Every response must be positive,
+    or negative when not `positive`."""
     def script(session):
         session.negotiate_tn3270e()
         for records in jobs:
@@ -84,7 +85,7 @@ def job_script(jobs, sent):
                 seq = session.next_seq()
                 session.send_record(data, data_type, seq=seq,
                                     response_flag=th.RF_ALWAYS_RESPONSE)
-                session.expect_response(seq=seq, positive=True)
+                session.expect_response(seq=seq, positive=positive)
             session.send_record(b"", th.DT_PRINT_EOJ)
         sent.set()
         session.expect_closed()
@@ -96,7 +97,7 @@ def ready(lx):
     return lx.wait_text(1008, lambda t: t.startswith("Ready"), 20)
 
 
-def run_jobs(keys, jobs, during=None, timeout=90, seen=None):
+def run_jobs(keys, jobs, during=None, timeout=90, seen=None, positive=True):
     """One LETRIX32 session with a profile of keys that prints the jobs;
     during(lx) runs once they are done, while it is still connected.
     Message boxes shown while the jobs are sent are closed and their
@@ -108,7 +109,7 @@ def run_jobs(keys, jobs, during=None, timeout=90, seen=None):
     profile = os.path.join(directory, "job.lxp")
     sent = threading.Event()
     boxes = []
-    with th.Host(job_script(jobs, sent), addr="127.0.0.1", port=0,
+    with th.Host(job_script(jobs, sent, positive), addr="127.0.0.1", port=0,
                  timeout=timeout) as host:
         all_keys = {"Host Name": "127.0.0.1", "TCP Port": host.port}
         all_keys.update(keys)

@@ -52,6 +52,18 @@ def main_window_exists():
                for line in out.splitlines())
 
 
+def receives_per_event(trace):
+    """[[Rc of each receive] for each socket notification] of a trace."""
+    events = []
+    for line in trace.splitlines():
+        if "WinSock event completed" in line:
+            events.append([])
+        m = re.search(r"Socket Recv\. .*?Rc: (-?\d+)", line)
+        if m and events:
+            events[-1].append(int(m.group(1)))
+    return events
+
+
 def box_texts():
     return [b[2] for b in message_boxes()]
 
@@ -252,8 +264,12 @@ class PlainTn3270Test(ConnectionTest):
         ttype, statuses = self.run_records("", [(record, (True, None))] * 2,
                                            split_at=cuts, pause=0.3)
         self.assertEqual([st.ok for st in statuses], [True, True])
-        trace = self.trace_text()
-        self.assertGreaterEqual(trace.count("Socket Recv."), 2 * len(cuts))
+        # one receive for each piece of each record (after the
+        # negotiation's receives)
+        pieces = [b - a for a, b in zip([0] + cuts, cuts + [wire_length])]
+        taken = [n for event in receives_per_event(self.trace_text())
+                 for n in event if n > 0]
+        self.assertEqual(taken[-2 * len(pieces):], pieces * 2, taken)
 
 
 class ReceiveSizeTest(ConnectionTest):
@@ -283,7 +299,12 @@ class ReceiveSizeTest(ConnectionTest):
         self.write_globals({"Max Winsock Receive Size": "7"})
         self.negotiate([b"\x00" + bytes(range(0x40, 0xF0)) + b"\x15"] * 2)
         self.assertEqual(self.receive_sizes(), {7})
-        self.assertGreater(self.trace_text().count("Socket Recv."), 2 * 180 // 7)
+        # each 180-byte record is there at once: 25 full receives and one
+        # of 5 bytes, taken 16 to a read event
+        events = receives_per_event(self.trace_text())
+        taken = [n for event in events for n in event if n > 0]
+        self.assertEqual(taken[-52:], ([7] * 25 + [5]) * 2, taken)
+        self.assertEqual(max(len([n for n in e if n > 0]) for e in events), 16)
 
     def test_size_is_clamped(self):
         for value, want in (("100000", 20000), ("0", 4096), ("-5", 4096)):
@@ -512,26 +533,27 @@ class ConnectFailureTest(ConnectionTest):
 
 
 class PrintMessageBoxTest(ConnectionTest):
-    """Socket work that arrives while a record's print job shows a message
-    box (the box dispatches messages inside the receive) waits for it."""
+    """A job whose printer cannot be opened shows that once, from the
+    message loop: the host's records are answered (negatively) while the
+    box waits for OK, and a Disconnect chosen under the box is done."""
 
     RECORD = b"\xc8\xc9\x15"
 
-    def test_read_and_disconnect_wait_for_the_record(self):
+    def test_records_answered_and_disconnect_done_under_the_box(self):
         import print_rig
         box_up = threading.Event()
-        second_sent = threading.Event()
+        second_answered = threading.Event()
 
         def script(s):
             s.negotiate_tn3270e()
             seqs = [s.send_record(self.RECORD, th.DT_SCS_DATA,
                                   response_flag=th.RF_ALWAYS_RESPONSE)]
+            responses = [s.expect_response(timeout=30)]
             wait_event(s, box_up)
             seqs.append(s.send_record(self.RECORD, th.DT_SCS_DATA,
                                       response_flag=th.RF_ALWAYS_RESPONSE))
-            s.expect_nothing(1.5)           # nothing answered under the box
-            second_sent.set()
-            responses = [s.expect_response(timeout=30) for _ in seqs]
+            responses.append(s.expect_response(timeout=30))   # under the box
+            second_answered.set()
             s.expect_closed(timeout=30)
             return seqs, responses
 
@@ -542,29 +564,13 @@ class PrintMessageBoxTest(ConnectionTest):
         lx = self.start(keys, args=("-c",))
         self.assertEqual(self.wait_boxes(1, 20), [S[74]])
         box_up.set()
-        self.assertTrue(second_sent.wait(30))
+        self.assertTrue(second_answered.wait(30), "the record waited for the box")
         lx.menu(4002)                        # Disconnect, under the box
-        time.sleep(1.0)
-        self.assertFalse("Terminating session" in self.trace_text(),
-                         "the Disconnect did not wait for the record")
-        self.assertEqual(lx.text(1009), self.connected_text(tn3270e=True))
-        # the box of the first record, then the one of the second
-        closed = 0
-        end = time.monotonic() + 30
-        while host.running() and time.monotonic() < end:
-            for box in message_boxes():
-                self.assertEqual(box[2], S[74])
-                probe("close", "#" + box[0])
-                closed += 1
-            time.sleep(0.3)
         (seqs, responses), = [s.results[0] for s in host.wait(30)]
         self.assertEqual([r.seq for r in responses], seqs)   # in order
-        self.assertTrue(all(r.positive for r in responses))
-        self.assertGreaterEqual(closed, 1)
-        trace = self.trace_text()
-        terminated = trace.index("[0] Terminating session ")
-        self.assertLess(trace.rindex("[0] Socket Send.", 0, terminated), terminated)
+        self.assertFalse(any(r.positive for r in responses))
         self.assertEqual(lx.wait_text(1009, lambda t: t == S[81], 10), S[81])
+        self.assertEqual(box_texts(), [S[74]])   # once for the job
 
 
 def namespace_tools_work():

@@ -224,11 +224,11 @@ OPTION_CASES = [
      [scs.ew(SP | LL80, scs.sf(0x40), T("ABCDEFGH"), scs.sf(0x40), T("IJKL"),
              scs.sba(3), T("z"), bytes([scs.ORDER_PT]), T("Q"), scs.sba(30))],
      b" ABz" + blanks(6) + b"QJKL" + blanks(16) + CRLF),
-    # MF makes the field non-display; its text prints all the same
+    # MF makes the field non-display: its text prints as blanks
     ({}, "MF at a field attribute",
      [scs.ew(SP | LL80, scs.sf(0x40), T("ONE"), scs.sba(0),
              bytes([scs.ORDER_MF, 1, 0xC0, 0x4C]), T("TWO"))],
-     b" TWO\r\n"),
+     b"    \r\n"),
     # NVT mode and SSCP-LU mode in between: each 3270-DATA record goes
     # back to 3270 mode and prints
     ({}, "NVT-DATA and SSCP-LU-DATA records in between",
@@ -482,7 +482,7 @@ class ReplyTest(unittest.TestCase):
             replies.append(read(s, READ_MODIFIED))
             sync(s)
             nothing = file_bytes()
-            # a query after a start-print write prints the buffer again
+            # a query after a start-print write prints nothing again
             before = file_size()
             answered(s, [scs.ew(SP | LL80, T("AGAIN"))])
             replies.append(read(s, scs.wsf_read_partition_query()))
@@ -523,7 +523,7 @@ class ReplyTest(unittest.TestCase):
                 self.assertEqual(rec.data, data)
         self.assertIsNone(nothing, "reads or writes without start print "
                                    "printed")
-        self.assertEqual(again, b"AGAIN\r\n" * 2)
+        self.assertEqual(again, b"AGAIN\r\n")
 
 
 # ---- the same jobs printed by pr3287 -------------------------------------------
@@ -571,10 +571,10 @@ PEER_CASES = [
     # what follows
     ("unformatted EM", [scs.ew(SP, T("KEEP"), NL, T("MORE"), EM, T("GONE"))],
      lambda lx, pr: (lx, pr[:-1])),
-    # LETRIX32 prints the text of a non-display field; pr3287 blanks it
+    # a non-display field prints as blanks in both
     ("non-display field",
      [scs.ew(SP | LL80, scs.sf(0x4C), T("SECRET"), scs.sf(0x40), T("OPEN"))],
-     lambda lx, pr: ([l.replace("SECRET", " " * 6) for l in lx], pr)),
+     lambda lx, pr: (lx, pr)),
     # in LETRIX32 every start-print write prints the buffer from address 0
     # up to where its data ended: AAAA prints for the Erase/Write and again
     # with B for the Write; pr3287 prints the buffer once.  Compare the

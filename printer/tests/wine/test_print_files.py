@@ -4,7 +4,7 @@ import os
 import unittest
 
 import print_rig as rig
-from lxwine import MAIN, drive_c, probe, wait_for, write_global_ini
+from lxwine import MAIN, drive_c, nls_string, probe, wait_for, write_global_ini
 import scs
 
 HELLO = [scs.text("HELLO") + scs.nl() + scs.text("WORLD") + scs.nl()]
@@ -64,15 +64,20 @@ class FileDestinationTest(unittest.TestCase):
         rig.run_jobs(self.keys(), [HELLO])
         self.assertEqual(rig.read_bytes(self.path), b"EARLIER JOB\r\n" + HELLO_BYTES)
 
-    def test_unopenable_file_prints_nothing_and_says_nothing(self):
-        # a directory of that name can be neither opened nor created
+    def test_unopenable_file_prints_nothing_and_says_so_once(self):
+        # a directory of that name can be neither opened nor created: the
+        # host hears it of each record, the operator once
         os.makedirs(self.path)
+        seen = []
         try:
-            boxes = rig.run_jobs(self.keys(), [HELLO])
-            self.assertEqual(boxes, [])
+            boxes = rig.run_jobs(self.keys(), [HELLO * 2], seen=seen,
+                                 positive=False)
             self.assertTrue(os.path.isdir(self.path))
         finally:
             os.rmdir(self.path)
+        texts = [b[1] for b in seen] + [b[2] for b in boxes]
+        self.assertEqual(len(texts), 1, texts)
+        self.assertTrue(texts[0].startswith(nls_string(90).split("%i")[0]))
 
 
 class ManualFeedTest(unittest.TestCase):

@@ -68,6 +68,21 @@ class PagesTest(unittest.TestCase):
                         for page in rig.pdf_text(pdf)]
                 self.assertEqual(text, pages)
 
+    def test_font_height_0_prints_readable_text(self):
+        # a hand-edited Logfont of height 0, and more columns than fit on
+        # the page: the smallest readable height stands in
+        cases = [
+            ("Logfont height 0", {"Page Layout Mode": 501,
+                                  "Logfont": "0,400,0,0,0,3,2,1,49,Courier New"}),
+            ("5000 columns", {"Columns Per Line": 5000, "Lines Per Page": 66}),
+        ]
+        for name, keys in cases:
+            with self.subTest(name):
+                pdf, = print_pdfs(keys, [[line("READABLE")]])
+                text = [l.strip() for page in rig.pdf_text(pdf) for l in page
+                        if l.strip()]
+                self.assertEqual(text, ["READABLE"])
+
     def test_document_names_carry_the_lu_type(self):
         lu1, lu3 = print_pdfs({}, [
             [line("ONE")],
@@ -164,8 +179,11 @@ class PagesTest(unittest.TestCase):
         seen = []
         rig.clear_spool_output()
         keys = rig.profile_keys(0, "NOSUCHPRINTER")
-        rig.run_jobs(keys, [[line("LOST")]], seen=seen)
-        self.assertIn(("Print Job Error", "The printer could not be opened."), seen)
+        # the host hears of it, the operator is told once
+        boxes = rig.run_jobs(keys, [[line("LOST"), line("LOST")]], seen=seen,
+                             positive=False)
+        seen += [tuple(b[1:3]) for b in boxes]
+        self.assertEqual(seen, [("Print Job Error", "The printer could not be opened.")])
         self.assertEqual(rig.wait_pdfs(0, 2), [])
 
 

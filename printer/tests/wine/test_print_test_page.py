@@ -1,11 +1,14 @@
 """The test page of the main menu (command 4006) on a file and on the PDF
 printer, and in the layout mode that prints none."""
 import os
+import tempfile
+import threading
 import unittest
 
 import print_rig as rig
-from lxwine import (drive_c, message_boxes, nls_string, probe, wait_for,
-                    write_global_ini)
+from lxwine import (Letrix, drive_c, message_boxes, nls_string, probe,
+                    wait_for, winpath, write_global_ini, write_profile)
+import tn3270_host as th
 
 TEST_PAGE = 4006
 RULER = "".join("....+....%d" % n if n < 10 else "....+...%d" % n
@@ -96,9 +99,54 @@ class TestPageTest(unittest.TestCase):
     def test_file_that_cannot_be_opened_is_not_reported_printed(self):
         os.makedirs(self.path)
         try:
-            self.assertEqual(print_test_page(self.file_keys()), [])
+            boxes = print_test_page(self.file_keys())
         finally:
             os.rmdir(self.path)
+        # the failure, not the notice
+        self.assertEqual(len(boxes), 1, boxes)
+        self.assertEqual(boxes[0][0], nls_string(73))
+        self.assertTrue(boxes[0][1].startswith(nls_string(90).split("%i")[0]), boxes)
+
+    def test_host_job_goes_on_under_the_notice(self):
+        # Records that print nothing (an Erase/Write without start print)
+        # keep coming while the notice waits for OK: each is answered.
+        notice_up, answered = threading.Event(), threading.Event()
+        record = b"\xf5\x00\xc8\xc9"
+
+        def script(s):
+            s.negotiate_tn3270e()
+            while not notice_up.is_set():
+                seq = s.send_record(record, th.DT_3270_DATA,
+                                    response_flag=th.RF_ALWAYS_RESPONSE)
+                s.expect_response(seq=seq, positive=True, timeout=30)
+                s.sleep(0.05)
+            for _ in range(20):
+                seq = s.send_record(record, th.DT_3270_DATA,
+                                    response_flag=th.RF_ALWAYS_RESPONSE)
+                s.expect_response(seq=seq, positive=True, timeout=10)
+            answered.set()
+            s.expect_closed(timeout=60)
+
+        def body(lx):
+            lx.menu(TEST_PAGE)
+            self.assertTrue(wait_for(lambda: [b for b in message_boxes()
+                                              if b[2] == NOTICE[1]], 20))
+            notice_up.set()
+            self.assertTrue(answered.wait(30), "the host waited for the notice")
+            self.assertEqual([b[2] for b in message_boxes()], [NOTICE[1]])
+            rig.close_boxes()
+
+        with th.Host(script, addr="127.0.0.1", port=0, timeout=120) as host:
+            profile = os.path.join(tempfile.mkdtemp(prefix="lxpage"), "p.lxp")
+            keys = {"Host Name": "127.0.0.1", "TCP Port": host.port}
+            keys.update(self.file_keys())
+            write_profile(profile, keys)
+            with Letrix([winpath(profile)]) as lx:
+                lx.wait_main()
+                wait_for(lambda: "Connected" in (lx.text(1009) or ""), 20)
+                body(lx)
+            host.wait(30)
+        self.assertTrue(rig.read_bytes(self.path).startswith(RULER[:132].encode()))
 
     def test_on_the_printer(self):
         rig.clear_spool_output()

@@ -1,0 +1,158 @@
+// The drawing batch: opening and closing it on the session's context,
+// the values it carries from one batch to the next, and the reset of
+// every session's drawing values.
+#include <cstring>
+
+#include "gr_char_calls.h"
+#include "gr_colours.h"
+#include "gr_draw.h"
+#include "gr_drawing.h"
+#include "gr_hooks.h"
+#include "gr_session.h"
+
+namespace gr {
+
+DrawState grDrawStates[kGrWindowCount];
+DeviceState grDevice;
+
+namespace {
+
+// The batch in hand: its session and whether its context was handed in.
+struct BatchOwner {
+  int8_t session;
+  uint16_t callersDc;
+};
+BatchOwner gBatch;
+
+void ResetDrawingLoadState() {
+  std::memset(grDrawStates, 0, sizeof grDrawStates);
+  ClearDrawingState();
+  for (DrawState& d : grDrawStates) {
+    d.penDrawn = 1;
+    d.lastRecorded = 0xFFFF;
+    d.markerWidth = 8;
+    d.markerHeight = 8;
+  }
+  std::memset(&grDevice, 0, sizeof grDevice);
+  gBatch = BatchOwner{0, 0};
+}
+const GrResetHook kDrawingReset(ResetDrawingLoadState);
+
+}  // namespace
+
+DrawState& DrawingState() { return grDrawStates[grLib.drawingSession & kGrSessionMask]; }
+
+void BeginGraphicsDrawing(int8_t session, GrHandle dc) {
+  GrDraw& draw = Draw();
+  // A batch left open by the emulator is closed first, so that its
+  // context and objects are given back.
+  if (draw.InBatch()) EndGraphicsDrawing(gBatch.session, gBatch.callersDc);
+  int s = session & kGrSessionMask;
+  GraphicsSession& gs = grSessions[s];
+  // Without a window there is nothing to draw on: the window's own
+  // context would be the whole screen's.
+  if (dc == 0 && gs.window == 0) return;
+  if (!draw.BeginBatch(s, gs.window, dc)) return;
+  gBatch = BatchOwner{session, static_cast<uint16_t>(dc != 0)};
+  draw.TakeDcOriginals();
+  draw.SetWindowOrigin(gs.originX, gs.originY);
+
+  const SavedDrawState& saved = gs.saved;
+  grLib.currentX = saved.currentX;
+  grLib.currentY = saved.currentY;
+  grDevice.penX = saved.penX;
+  grDevice.penY = saved.penY;
+  grDevice.targetX = saved.targetX;
+  grDevice.targetY = saved.targetY;
+  grDevice.pixelX = saved.pixelX;
+  grDevice.pixelY = saved.pixelY;
+  if (saved.cellWidth != 0) grLib.cellWidth = saved.cellWidth;
+  if (saved.cellHeight != 0) grLib.cellHeight = saved.cellHeight;
+
+  DrawState& d = grDrawStates[s];
+  draw.SetPen(d.penStyle, d.penWidthCode + 1, kColourTable[d.penColourIndex]);
+  draw.SetPolyFillMode(kFillAlternate);
+  SetMixMode(d.mix);
+  draw.SetBkColour(kColourTable[d.bkColourIndex]);
+  draw.SetTextColour(kColourTable[d.colourIndex]);
+  draw.SelectCurrentPen();
+  SelectPatternBrush();
+}
+
+void EndGraphicsDrawing(int8_t session, uint16_t callersDc) {
+  GrDraw& draw = Draw();
+  if (!draw.InBatch()) return;
+  draw.SetWindowOrigin(0, 0);
+  // The context's own pen, brush and raster operation go back; only the
+  // pen and brush made here are deleted.
+  draw.ReleaseObjects();
+  draw.PutBackDcOriginals();
+  draw.SetBkTransparent(false);
+
+  SavedDrawState& saved = grSessions[session & kGrSessionMask].saved;
+  saved.currentX = grLib.currentX;
+  saved.currentY = grLib.currentY;
+  saved.penX = grDevice.penX;
+  saved.penY = grDevice.penY;
+  saved.targetX = grDevice.targetX;
+  saved.targetY = grDevice.targetY;
+  saved.pixelX = grDevice.pixelX;
+  saved.pixelY = grDevice.pixelY;
+  saved.cellWidth = grLib.cellWidth;
+  saved.cellHeight = grLib.cellHeight;
+
+  draw.EndBatch(callersDc != 0);
+  gBatch = BatchOwner{0, 0};
+}
+
+void ClearDrawingState() {
+  for (DrawState& d : grDrawStates) {
+    d.colourIndex = 1;
+    d.penColourIndex = 1;
+    d.bkColourIndex = 0;
+    d.ginColourIndex = 0;
+    d.lineStyle = 0;
+    d.widthCode = 0;
+    d.penStyle = 0;
+    d.penWidthCode = 0;
+    d.patternIndex = 0;
+    d.glyphFlag = 0;
+  }
+}
+
+void ResetDrawingAttributes() {
+  SetColour(7);
+  SetBackgroundColour(8);
+  ResetMarkerGrid();
+  ResetCharacterDefaults();
+  SetLineType(0);
+  SetLineWidth(0);
+  ClearDrawingState();
+  SetTextMapping();
+}
+
+void SetTextMapping() {
+  GrDraw& draw = Draw();
+  if (!draw.InBatch()) return;
+  draw.SetTextMapMode();
+  draw.SetBkTransparent(true);
+}
+
+void DrawPixel() {
+  Draw().SetPixel(grDevice.pixelX, grDevice.pixelY,
+                  kColourTable[DrawingState().colourIndex]);
+}
+
+void DrawFontText(int16_t x, int16_t y, const uint8_t* text, int16_t cellWidth,
+                  int16_t cellHeight, int16_t count) {
+  GrDraw& draw = Draw();
+  if (DrawingState().areaCollecting || !draw.InBatch() || text == nullptr ||
+      count <= 0)
+    return;
+  draw.SetBkTransparent(true);
+  draw.SetTextColour(kColourTable[DrawingState().colourIndex]);
+  draw.FontText(x < 0 ? 0 : x, y < 0 ? 0 : y, text, count, cellWidth & 0xFF,
+                cellHeight & 0xFF);
+}
+
+}  // namespace gr

@@ -1,0 +1,67 @@
+// The hidden transport window: its class, the window, the registered
+// messages, its procedure and its timers.
+#include <windows.h>
+
+#include "dispatch.h"
+#include "emulator_link.h"
+#include "handlers.h"
+#include "hl_platform.h"
+
+namespace {
+
+const char kClassName[] = "WHLLAPI32 Window";
+const char kWindowTitle[] = "WHLLAPI32 Transport Window";
+HWND transportWindow = nullptr;
+
+}  // namespace
+
+extern "C" LRESULT CALLBACK EHLLAPIWNDPROC(HWND window, UINT message,
+                                          WPARAM wParam, LPARAM lParam) {
+    if (message == WM_TIMER) {
+        hl::LinkUse use;
+        hl::AsyncTimerTick(static_cast<unsigned>(wParam));
+        return 0;
+    }
+    if (hl::TransportMessage(message, wParam, lParam)) return 0;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+namespace hl {
+
+int PlatformCreateTransportWindow(RegisteredMessages* messages) {
+    HINSTANCE instance = reinterpret_cast<HINSTANCE>(LibraryInstance());
+    WNDCLASSA wc = {};
+    wc.style = CS_GLOBALCLASS;
+    wc.lpfnWndProc = EHLLAPIWNDPROC;
+    wc.hInstance = instance;
+    wc.lpszClassName = kClassName;
+    if (!RegisterClassA(&wc)) return 1;
+    transportWindow = CreateWindowA(kClassName, kWindowTitle, WS_POPUP, 0, 0,
+                                    CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
+                                    nullptr, instance, nullptr);
+    if (!transportWindow) return 2;
+    messages->sessionStart = RegisterWindowMessageA("XM_SESSIONSTART");
+    messages->sessionClose = RegisterWindowMessageA("XM_SESSIONCLOSE");
+    messages->systemClose = RegisterWindowMessageA("XM_SYSTEMCLOSE");
+    messages->async = RegisterWindowMessageA("WinHLLAPIAsync");
+    messages->asyncTransfer = RegisterWindowMessageA("WinHLLAPIAsyncFileTransfer");
+    if (!messages->systemClose || !messages->async || !messages->asyncTransfer)
+        return 3;
+    return 0;
+}
+
+void PlatformDestroyTransportWindow() {
+    if (transportWindow) DestroyWindow(transportWindow);
+    transportWindow = nullptr;
+    UnregisterClassA(kClassName, reinterpret_cast<HINSTANCE>(LibraryInstance()));
+}
+
+bool PlatformSetTimer(unsigned id, unsigned milliseconds) {
+    return transportWindow && SetTimer(transportWindow, id, milliseconds, nullptr);
+}
+
+void PlatformKillTimer(unsigned id) {
+    if (transportWindow) KillTimer(transportWindow, id);
+}
+
+}  // namespace hl

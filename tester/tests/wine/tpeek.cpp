@@ -1,0 +1,109 @@
+// tpeek.exe: reads what the probe does not, for the tester's end-to-end
+// tests under Wine.
+//   tpeek list W          the list box of window W (W itself, or its first
+//                         LISTBOX child): a head line "hwnd count extent
+//                         top", then one line per item "index selected text"
+//   tpeek clipboard       the clipboard's text (CF_TEXT), bytes as they are
+//   tpeek item W ID       the hwnd (hex) of W's control ID
+//   tpeek limit W ID      the text limit of W's edit control ID
+//   tpeek message NAME    the number of the registered window message NAME
+// W is "#<hex hwnd>" or "class=<name>".  Exit 0, 1 not found, 2 usage.
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+HWND FindWindowArg(const char* arg) {
+    if (arg[0] == '#') return reinterpret_cast<HWND>(std::strtoul(arg + 1, nullptr, 16));
+    if (std::strncmp(arg, "class=", 6) == 0) return FindWindowA(arg + 6, nullptr);
+    return FindWindowA(nullptr, arg);
+}
+
+HWND ListOf(HWND window) {
+    char name[32] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (lstrcmpiA(name, "ListBox") == 0) return window;
+    return FindWindowExA(window, nullptr, "ListBox", nullptr);
+}
+
+int ListLines(const char* arg) {
+    HWND window = FindWindowArg(arg);
+    HWND list = window ? ListOf(window) : nullptr;
+    if (!list) return 1;
+    DWORD_PTR count = 0, extent = 0, top = 0;
+    SendMessageTimeoutA(list, LB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, 5000, &count);
+    SendMessageTimeoutA(list, LB_GETHORIZONTALEXTENT, 0, 0, SMTO_ABORTIFHUNG, 5000, &extent);
+    SendMessageTimeoutA(list, LB_GETTOPINDEX, 0, 0, SMTO_ABORTIFHUNG, 5000, &top);
+    std::printf("%lx\t%ld\t%ld\t%ld\n", static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(list)),
+                static_cast<long>(count), static_cast<long>(extent), static_cast<long>(top));
+    for (long i = 0; i < static_cast<long>(count); ++i) {
+        DWORD_PTR length = 0, selected = 0;
+        SendMessageTimeoutA(list, LB_GETTEXTLEN, i, 0, SMTO_ABORTIFHUNG, 5000, &length);
+        // The wide form: Wine hands another process's list text over in it.
+        std::vector<wchar_t> wide(length + 1, L'\0');
+        DWORD_PTR ignored;
+        SendMessageTimeoutW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(wide.data()),
+                            SMTO_ABORTIFHUNG, 5000, &ignored);
+        std::vector<char> text(2 * length + 2, '\0');
+        WideCharToMultiByte(CP_ACP, 0, wide.data(), -1, text.data(),
+                            static_cast<int>(text.size()), nullptr, nullptr);
+        SendMessageTimeoutA(list, LB_GETSEL, i, 0, SMTO_ABORTIFHUNG, 5000, &selected);
+        std::printf("%ld\t%d\t%s\n", i, selected > 0 ? 1 : 0, text.data());
+    }
+    return 0;
+}
+
+int Clipboard() {
+    if (!OpenClipboard(nullptr)) return 1;
+    HANDLE data = GetClipboardData(CF_TEXT);
+    const char* text = data ? static_cast<const char*>(GlobalLock(data)) : nullptr;
+    if (text) {
+        std::fwrite(text, 1, std::strlen(text), stdout);
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text ? 0 : 1;
+}
+
+int Item(const char* arg, const char* id) {
+    HWND window = FindWindowArg(arg);
+    HWND item = window ? GetDlgItem(window, std::atoi(id)) : nullptr;
+    if (!item) return 1;
+    std::printf("%lx\n", static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(item)));
+    return 0;
+}
+
+int Limit(const char* arg, const char* id) {
+    HWND window = FindWindowArg(arg);
+    HWND item = window ? GetDlgItem(window, std::atoi(id)) : nullptr;
+    DWORD_PTR limit = 0;
+    if (!item || !SendMessageTimeoutA(item, EM_GETLIMITTEXT, 0, 0, SMTO_ABORTIFHUNG, 5000,
+                                      &limit))
+        return 1;
+    std::printf("%lu\n", static_cast<unsigned long>(limit));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // binary output: CR LF of the clipboard text stays as it is
+    _setmode(_fileno(stdout), _O_BINARY);
+    if (argc == 3 && std::strcmp(argv[1], "list") == 0) return ListLines(argv[2]);
+    if (argc == 2 && std::strcmp(argv[1], "clipboard") == 0) return Clipboard();
+    if (argc == 4 && std::strcmp(argv[1], "item") == 0) return Item(argv[2], argv[3]);
+    if (argc == 4 && std::strcmp(argv[1], "limit") == 0) return Limit(argv[2], argv[3]);
+    if (argc == 3 && std::strcmp(argv[1], "message") == 0) {
+        std::printf("%u\n", RegisterWindowMessageA(argv[2]));
+        return 0;
+    }
+    std::fprintf(stderr, "usage: tpeek list W | clipboard | item W ID | limit W ID | message NAME\n");
+    return 2;
+}
