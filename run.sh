@@ -120,6 +120,10 @@ case "${1:-}" in
     trap env_down EXIT
     env_up
     python3 printer/tests/wine/demo.py
+    echo "== the WinHLLAPI tester against the emulator stand-in"
+    LX_BUILD="$build/win" python3 tester/tests/wine/demo_tester.py
+    echo "== a 3179G picture drawn by the graphics library"
+    LX_BUILD="$build/win" python3 graphics/tests/wine/demo_graphics.py
     ;;
   *)
     echo "usage: $0 demo|test" >&2

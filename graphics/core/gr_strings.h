@@ -42,6 +42,8 @@ struct StringMetrics {
   double advanceX, advanceY;   // per character, graphics units
   double boxWidth, boxHeight;  // stroke box, pixels
   StrokeGrid grid;
+  int8_t gridSession;          // whose attributes and box the grid has
+  int16_t gridWidth, gridHeight;
   uint8_t labelFlag;           // set once, kept while loaded
 };
 extern StringMetrics grString;

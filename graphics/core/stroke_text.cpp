@@ -131,8 +131,17 @@ void SetStrokeBox(int16_t bw, int16_t bh) {
 
 void UpdateStrokeGrid() {
   CharAttributes& a = DrawingCharAttributes();
-  if (!a.changed) return;
-  SetStrokeBox(TruncDouble(grString.boxWidth), TruncDouble(grString.boxHeight));
+  const int16_t bw = TruncDouble(grString.boxWidth), bh = TruncDouble(grString.boxHeight);
+  // The grid is shared: it is also rebuilt for another session's string
+  // and for a box that a new window or area scale has changed.
+  const int8_t session = static_cast<int8_t>(grLib.drawingSession & kGrSessionMask);
+  if (!a.changed && grString.gridSession == session && grString.gridWidth == bw &&
+      grString.gridHeight == bh)
+    return;
+  SetStrokeBox(bw, bh);
+  grString.gridSession = session;
+  grString.gridWidth = bw;
+  grString.gridHeight = bh;
   a.changed = 0;
 }
 

@@ -162,6 +162,7 @@ void DrawColourSymbolCell(int set, int index, int16_t x, int16_t y, int16_t w, i
 
 bool ExpandGlyph(int set, uint16_t offset, uint8_t* out32) {
   std::memset(out32, 0, 32);
+  set = StorageSet(set);
   const uint8_t type = grSymbols.sets[StorageSet(set)].glyphType;
   if ((type != 1 && type != 3) || !StoreHolds(set, offset, 18)) return false;
   const uint8_t* g = grLib.symbolSets[set].data + offset;

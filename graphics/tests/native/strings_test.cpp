@@ -141,6 +141,37 @@ TEST_F(StringsTest, PrecisionsDrawByStringByCharacterOrByStroke) {
   EXPECT_EQ(dot[0].substr(0, 16), "SetPixel 62 95 #");
 }
 
+TEST_F(StringsTest, SharedGridFollowsTheSessionAndTheBox) {
+  // Two sessions with their own cells, each drawing after the other: the
+  // shared grid is rebuilt for each though neither one's attributes
+  // changed since its last string.
+  Setup(1, 640, 480);
+  SetWindow(0, 640, 0, static_cast<int16_t>(top));
+  auto session1 = [&]() {
+    grLib.commandSession = 1;
+    Command(GRC_DRAWING, 1, 0, 0);
+    draw.Clear();
+    Orders(1, Cat({{0x39, 3}, Text(100, 200, "A")}));
+    auto calls = Drawn({"LineTo"});
+    Command(GRC_DRAWING, 1, 1, 0);
+    return calls.empty() ? std::string() : calls[0];
+  };
+  grLib.drawingSession = 1;
+  SetCharCell(16, 24, 0, 0, 0, 0);
+  EXPECT_EQ(session1(), "LineTo 102 185");
+  auto first = Run(Cat({Precision(3), Cell(8, 12), Text(100, 200, "A")}), {"LineTo"});
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(first[0], "LineTo 101 192");
+  EXPECT_EQ(session1(), "LineTo 102 185");
+  // A new window scale makes a new box for the same attributes.
+  grLib.commandSession = 0;
+  grLib.drawingSession = 0;
+  SetWindow(0, 320, 0, static_cast<int16_t>(top / 2));
+  auto scaled = Run(Text(50, 400, "A"), {"LineTo"});
+  ASSERT_FALSE(scaled.empty());
+  EXPECT_EQ(scaled[0].substr(0, 11), "LineTo 102 ");
+}
+
 TEST_F(StringsTest, StrokeTextKeepsTheLineTypeAndWidth) {
   Run(Cat({{0x18, 2}, {0x19, 2}, Precision(3), Text(10, 100, "A")}), {});
   EXPECT_EQ(DrawingState().lineStyle, kPenStyleMap[2]);

@@ -229,6 +229,30 @@ TEST_F(SymbolsTest, LargeCellsStretchTheirRows) {
                       std::to_string(th) + " 16 20 00cc0020 c000/" + Rows("0000", 19));
 }
 
+TEST_F(SymbolsTest, StringOrdersDrawCellsFromTheTopOrTheBaseline) {
+  // A string order at device (30, 100), one character a cell, in the
+  // symbol set its local id selects.
+  auto text = [&](uint8_t lcid) {
+    Bytes o = Points(0xC3, {{30, 100}});
+    o[1] = 6;
+    o.insert(o.end(), {0x41, 0x41});
+    return Cat({{0x38, lcid, 0x39, 2}, Words(0x33, {10, 16}), o});
+  };
+  Load(3, 0x03, 0x60, 0x41, {}, Bytes(18, 0xFF));
+  auto small = Run(text(0x60), {"BlitMono"});
+  ASSERT_EQ(small.size(), 4u);   // two blits a cell
+  auto starts = [](const std::string& s, const std::string& p) { return s.rfind(p, 0) == 0; };
+  EXPECT_TRUE(starts(small[1], "BlitMono 30 " + std::to_string(100 - grLib.cellHeight) + " "))
+      << small[1];
+  EXPECT_TRUE(starts(small[3], "BlitMono 40 ")) << small[3];
+  // Cells larger than 9 x 16 stand on the baseline point.
+  Load(2, 0x82, 0x61, 0x41, Ext(16, 20, 0), Bytes(40, 0xFF));
+  auto large = Run(text(0x61), {"StretchMono"});
+  ASSERT_EQ(large.size(), 2u);
+  int th = 20 * grLib.currentHeight / grLib.areaHeight + 1;
+  EXPECT_TRUE(starts(large[0], "StretchMono 30 " + std::to_string(100 - th) + " ")) << large[0];
+}
+
 TEST_F(SymbolsTest, DefinitionInTheOrderStream) {
   // Control order class 3 code 1: one type-3 glyph for set 2.
   Bytes def = {0, 7 + 18, 0x06, 0x03, 0x44, 0x41, 0x02};

@@ -30,6 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     hl::settings.trace = in.Byte() & 1;
     hl::traceFatalExit = [](const char*) {};
     hlfake::InstallEmulator();
+    // Waits for the emulator (a key, a transfer's result) end after a few
+    // rounds: the fake emulator never answers by itself.
+    int rounds = 0;
+    hlfake::onPump = [&rounds] { return ++rounds > 20 ? 1 : 0; };
 
     // The block: a well-formed one of a random shape, with random fields
     // overwritten and a random size.

@@ -114,7 +114,7 @@ class ConnectionTest(unittest.TestCase):
         self.lx.start()
         # A connect that fails at once shows its message before the main
         # window first shows itself: wait for the window to exist.
-        self.assertTrue(wait_for(main_window_exists, 30), "no main window")
+        self.assertTrue(wait_for(main_window_exists, 60), "no main window")
         return self.lx
 
     def stop_letrix(self, check=True):

@@ -9,7 +9,7 @@ from tprig import FIXTURE, Emulator, Tester, normalised
 GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "golden_session.txt")
 
 
-def session(t):
+def session(t, emu):
     t.wait_log(1)
     t.connect(1)
     t.wait_log(9)
@@ -25,6 +25,17 @@ def session(t):
     t.menu(6050)
     t.wait_log(n + 3)
     t.request(9110, "Convert Position or RowCol", {131: "BP", 133: "265"})
+    # the stand-in updates the PS and queues a character and PF3 (258)
+    t.request(9010, "Start Host Notification", {127: "B"})
+    emu.set(1, "wHostUpdate", 1)
+    t.request(9020, "Query Host Update", {121: "B"})
+    t.request(9070, "Start Keystroke Intercept", {127: "B"})
+    emu.key(1, 0x61, 258)
+    t.request(9080, "Get Key", {121: "B"}, 3)
+    t.request(9080, "Get Key", {121: "B"}, 3)
+    t.request(9090, "Post Intercept Status", {127: "B"})
+    t.request(9100, "Stop Keystroke Intercept", {121: "B"})
+    t.request(9030, "Stop Host Notification", {121: "B"})
     t.request(8020, "Pause", {120: "1"}, stays=True)
     n = len(t.log())
     t.menu(3020)
@@ -33,8 +44,8 @@ def session(t):
 
 
 def main():
-    with Emulator(FIXTURE, system="VELDOR"), Tester() as t:
-        lines = session(t)
+    with Emulator(FIXTURE, system="VELDOR") as emu, Tester() as t:
+        lines = session(t, emu)
         t.shot("golden-session.png")
     if "--write" in sys.argv:
         with open(GOLDEN, "w") as f:
