@@ -107,7 +107,7 @@ case "${1:-}" in
     trap env_down EXIT
     env_up
     # Each end-to-end file in a prefix and X display of its own, side by side.
-    wine_jobs=$(( jobs > 12 ? 12 : jobs ))
+    wine_jobs=$(( jobs > 8 ? 8 : jobs ))
     ctest --test-dir "$build/win" --output-on-failure -j "$wine_jobs" || rc=1
     echo "== end-to-end speed against the peer printer emulator"
     python3 printer/tests/wine/bench_lu1_vs_pr3287.py --receive-size 0 || rc=1

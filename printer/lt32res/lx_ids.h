@@ -87,8 +87,76 @@
 #define IDC_PRINTERTEXT     614
 #define IDC_PAPERTEXT       615
 
-/* "XLATEDLG" 701-718 */
-#define IDC_XLAT_FIRST      701
+/* "XLATEDLG" 701-718: per half (PC to host, host to PC) three code
+   texts, then three value texts from the first + 3, the value's edit
+   field and its scroll bar */
+#define IDC_XLAT_PC_ROWS    701
+#define IDC_XLAT_PC_EDIT    705
+#define IDC_XLAT_PC_SCROLL  707
+#define IDC_XLAT_HOST_ROWS  708
+#define IDC_XLAT_HOST_EDIT  712
+#define IDC_XLAT_HOST_SCROLL 714
+#define IDC_XLAT_DECIMAL    715
+#define IDC_XLAT_HEX        716
+#define IDC_XLAT_RESET      717
+#define IDC_XLAT_LANGUAGE   718
+
+/* module strings (STRINGTABLE) */
+#define IDS_VERSION             1
+#define IDS_ABOUT_JOBS          2
+#define IDS_ABOUT_CONNECTION    3
+#define IDS_ABOUT_OUTPUT        4
+#define IDS_COPYRIGHT           5
+#define IDS_PRODUCT             6
+#define IDS_WINDOW_TITLE        7
+#define IDS_NEED_HOST           12
+#define IDS_NETWORK_NOT_STARTED 13
+#define IDS_CONNECT_CANCELLED   20
+#define IDS_XLAT_NOT_LOADED     21
+#define IDS_XLAT_NOT_READ       22
+#define IDS_TRACE_CLOSED        26
+#define IDS_BAD_COLUMNS         27
+#define IDS_BAD_LINES           28
+#define IDS_APP_CAPTION         29
+#define IDS_OPEN_PROFILE        34
+#define IDS_SAVE_PROFILE        35
+#define IDS_HOST_NOT_RESOLVED   36
+#define IDS_NO_SOCKET           37
+#define IDS_SELECT_FAILED       38
+#define IDS_CONNECT_FAILED      39
+#define IDS_CONNECTING_TO       40
+#define IDS_CONNECTING          41
+#define IDS_CONNECTION_LOST     42
+#define IDS_SEND_FAILED         52
+#define IDS_RECEIVE_FAILED      53
+#define IDS_FONT_TEXT           54
+#define IDS_PRINTER_TEXT        55
+#define IDS_JOB_NAME            57
+#define IDS_LU_JOB_NAME         58
+#define IDS_TEST_PAGE_FONT      59
+#define IDS_DEFAULT_PAPER       60
+#define IDS_RAW_JOB_NAME        61
+#define IDS_DEFAULT_PRINT_FILE  62
+#define IDS_READY               63
+#define IDS_PRINTING            64
+#define IDS_CANCELLING          65
+#define IDS_HELD                66
+#define IDS_JOB_ERROR           73
+#define IDS_PRINTER_NOT_OPENED  74
+#define IDS_JOB_NOT_SET_UP      75
+#define IDS_FONT_NOT_CREATED    76
+#define IDS_DOC_NOT_STARTED     77
+#define IDS_PAGE_NOT_STARTED    78
+#define IDS_PROFILE_FILTER      79
+#define IDS_CONNECTED           80
+#define IDS_NOT_CONNECTED       81
+#define IDS_TN3270E             84
+#define IDS_NVT_MODE            85
+#define IDS_TEST_PAGE_PRINTED   86
+#define IDS_BAD_PORT            87
+#define IDS_RECORD_DROPPED      88
+#define IDS_OUTPUT_FAILED       89
+#define IDS_FILE_NOT_OPENED     90
 
 /* private messages (WM_USER + n) */
 #define UM_DIALOG_HELP          1026

@@ -4,15 +4,18 @@ passes to them.
 
     check_strings.py LT32RES.RC SOURCE_DIR [SOURCE_DIR ...]
 
+Strings are named by the IDS_ numbers of lx_ids.h, the header beside the
+.rc file; a bare number is taken as it stands.
+
 1. Every string of the STRINGTABLE of the .rc file must carry exactly the
    printf conversions of FORMATS below (by class: i integer, s string,
    d floating point), and every other string none at all ("%%" is a
-   plain percent sign).  Every number in FORMATS and REQUIRED must exist,
+   plain percent sign).  Every string in FORMATS and REQUIRED must exist,
    and no string may be longer than the 127 characters that the program
    loads.
-2. Every call FormatNlsString(out, size, <number>, "<expected>", ...) in
+2. Every call FormatNlsString(out, size, <string>, "<expected>", ...) in
    the *.cpp files of the source directories must pass the conversions
-   that FORMATS gives for that number, and every ShowNlsMessage(<number>,
+   that FORMATS gives for that string, and every ShowNlsMessage(<string>,
    code, ...) call (which formats with one integer) must name a string
    that takes one integer or none.
 
@@ -24,28 +27,39 @@ import sys
 
 # What the program passes to each formatted string, in order.
 FORMATS = {
-    13: "i",       # network start-up failed: error code
-    26: "s",       # closing trace line: date and time
-    36: "s",       # host name not resolved: the name
-    38: "i",       # select failed: error code
-    39: "i",       # connect failed: error code
-    40: "s",       # connect progress: the address
-    42: "i",       # connection failed: error code
-    52: "i",       # send failed: error code
-    53: "i",       # receive failed: error code
-    54: "si",      # font description: face name, point size
-    55: "ss",      # printer description: device, port
-    58: "i",       # print job document name: LU type
-    59: "sidddd",  # test page font line: face, points, four margins
-    88: "i",       # over-long host record dropped: the buffer's size
-    89: "i",       # print output failed: error code
-    90: "i",       # print file not opened: error code
+    "IDS_NETWORK_NOT_STARTED": "i",       # network start-up failed: error code
+    "IDS_TRACE_CLOSED":        "s",       # closing trace line: date and time
+    "IDS_HOST_NOT_RESOLVED":   "s",       # host name not resolved: the name
+    "IDS_SELECT_FAILED":       "i",       # select failed: error code
+    "IDS_CONNECT_FAILED":      "i",       # connect failed: error code
+    "IDS_CONNECTING_TO":       "s",       # connect progress: the address
+    "IDS_CONNECTION_LOST":     "i",       # connection failed: error code
+    "IDS_SEND_FAILED":         "i",       # send failed: error code
+    "IDS_RECEIVE_FAILED":      "i",       # receive failed: error code
+    "IDS_FONT_TEXT":           "si",      # font description: face name, point size
+    "IDS_PRINTER_TEXT":        "ss",      # printer description: device, port
+    "IDS_LU_JOB_NAME":         "i",       # print job document name: LU type
+    "IDS_TEST_PAGE_FONT":      "sidddd",  # test page font line: face, points, four margins
+    "IDS_RECORD_DROPPED":      "i",       # over-long host record dropped: the buffer's size
+    "IDS_OUTPUT_FAILED":       "i",       # print output failed: error code
+    "IDS_FILE_NOT_OPENED":     "i",       # print file not opened: error code
 }
 
 # Strings the program loads without arguments.
-REQUIRED = [1, 2, 3, 4, 5, 6, 7, 12, 20, 21, 22, 27, 28, 29, 34, 35, 37, 41,
-            57, 60, 61, 62, 63, 64, 65, 66, 73, 74, 75, 76, 77, 78, 79, 80,
-            81, 84, 85, 86, 87]
+REQUIRED = [
+    "IDS_VERSION", "IDS_ABOUT_JOBS", "IDS_ABOUT_CONNECTION",
+    "IDS_ABOUT_OUTPUT", "IDS_COPYRIGHT", "IDS_PRODUCT", "IDS_WINDOW_TITLE",
+    "IDS_NEED_HOST", "IDS_CONNECT_CANCELLED", "IDS_XLAT_NOT_LOADED",
+    "IDS_XLAT_NOT_READ", "IDS_BAD_COLUMNS", "IDS_BAD_LINES",
+    "IDS_APP_CAPTION", "IDS_OPEN_PROFILE", "IDS_SAVE_PROFILE",
+    "IDS_NO_SOCKET", "IDS_CONNECTING", "IDS_JOB_NAME", "IDS_DEFAULT_PAPER",
+    "IDS_RAW_JOB_NAME", "IDS_DEFAULT_PRINT_FILE", "IDS_READY", "IDS_PRINTING",
+    "IDS_CANCELLING", "IDS_HELD", "IDS_JOB_ERROR", "IDS_PRINTER_NOT_OPENED",
+    "IDS_JOB_NOT_SET_UP", "IDS_FONT_NOT_CREATED", "IDS_DOC_NOT_STARTED",
+    "IDS_PAGE_NOT_STARTED", "IDS_PROFILE_FILTER", "IDS_CONNECTED",
+    "IDS_NOT_CONNECTED", "IDS_TN3270E", "IDS_NVT_MODE",
+    "IDS_TEST_PAGE_PRINTED", "IDS_BAD_PORT"
+]
 
 MAX_LENGTH = 127   # LoadNlsString keeps 127 characters and the NUL
 
@@ -166,10 +180,29 @@ def parse_literal(body):
 
 
 LITERAL = r'"(?:[^"\\]|\\.|"")*"'
-ENTRY = re.compile(r"^\s*(\d+)\s*,?\s*((?:%s\s*)+)$" % LITERAL, re.M)
+ENTRY = re.compile(r"^\s*(\w+)\s*,?\s*((?:%s\s*)+)$" % LITERAL, re.M)
 
 
-def read_string_table(rc_path):
+def read_string_names(header_path):
+    """The IDS_ names of the ids header and their numbers."""
+    names = {}
+    with open(header_path, encoding="latin-1") as f:
+        for line in f:
+            m = re.match(r"\s*#\s*define\s+(IDS_\w+)\s+(\d+)\b", line)
+            if m:
+                names[m.group(1)] = int(m.group(2))
+    return names
+
+
+def string_number(token, names):
+    """The number a string argument or table key names, else None."""
+    token = token.strip()
+    if token.isdigit():
+        return int(token)
+    return names.get(token)
+
+
+def read_string_table(rc_path, names):
     with open(rc_path, encoding="latin-1") as f:
         source = strip_comments(f.read(), rc=True)
     strings = {}
@@ -187,7 +220,11 @@ def read_string_table(rc_path):
                 problems.append("%s: string table line not understood: %s"
                                 % (rc_path, line.strip()))
                 continue
-            number = int(m.group(1))
+            number = string_number(m.group(1), names)
+            if number is None:
+                problems.append("%s: string name %s is not in the ids header"
+                                % (rc_path, m.group(1)))
+                continue
             parts = re.findall(LITERAL, m.group(2))
             text = "".join(parse_literal(p[1:-1]) for p in parts)
             if number in strings:
@@ -196,16 +233,23 @@ def read_string_table(rc_path):
     return strings, problems
 
 
-def check_module(strings):
+def check_module(strings, names):
     problems = []
-    for number in sorted(set(FORMATS) | set(REQUIRED)):
-        if number not in strings:
-            problems.append("string %d is missing from the module" % number)
+    formats = {}
+    for name in sorted(set(FORMATS) | set(REQUIRED)):
+        number = string_number(name, names)
+        if number is None:
+            problems.append("string %s is not in the ids header" % name)
+        elif number not in strings:
+            problems.append("string %s (%d) is missing from the module"
+                            % (name, number))
+        if number is not None and name in FORMATS:
+            formats[number] = FORMATS[name]
     for number, text in sorted(strings.items()):
         if len(text) > MAX_LENGTH:
             problems.append("string %d is %d characters long; the program "
                             "loads only %d" % (number, len(text), MAX_LENGTH))
-        want = FORMATS.get(number, "")
+        want = formats.get(number, "")
         try:
             have = conversion_classes(text)
         except Mismatch as e:
@@ -215,7 +259,7 @@ def check_module(strings):
             problems.append(
                 "string %d %r has conversions %r, the program passes %r"
                 % (number, text, have or "none", want or "none"))
-    return problems
+    return problems, formats
 
 
 def split_arguments(text, start):
@@ -258,7 +302,7 @@ def c_literal(arg):
     return "".join(parse_literal(p) for p in parts)
 
 
-def check_calls(directories):
+def check_calls(directories, names, formats):
     problems, checked = [], 0
     for directory in directories:
         if not os.path.isdir(directory):
@@ -280,9 +324,11 @@ def check_calls(directories):
                     continue
                 # declarations and definitions name types, not numbers
                 if function == "FormatNlsString":
-                    if len(args) < 4 or not args[2].isdigit():
+                    if len(args) < 4:
                         continue
-                    number = int(args[2])
+                    number = string_number(args[2], names)
+                    if number is None:
+                        continue
                     expected = c_literal(args[3])
                     if expected is None:
                         problems.append("%s: string %d is formatted with a "
@@ -294,7 +340,7 @@ def check_calls(directories):
                     except Mismatch as e:
                         problems.append("%s: %s" % (where, e))
                         continue
-                    have = FORMATS.get(number, "")
+                    have = formats.get(number, "")
                     passed = len(args) - 4
                     if want != have:
                         problems.append(
@@ -307,10 +353,12 @@ def check_calls(directories):
                             "string %d but passes %d arguments"
                             % (where, len(want), number, passed))
                 else:
-                    if not args or not args[0].isdigit():
+                    if not args:
                         continue
-                    number = int(args[0])
-                    have = FORMATS.get(number, "")
+                    number = string_number(args[0], names)
+                    if number is None:
+                        continue
+                    have = formats.get(number, "")
                     if have not in ("", "i"):
                         problems.append(
                             "%s: ShowNlsMessage formats string %d with one "
@@ -323,9 +371,13 @@ def main(argv):
     if len(argv) < 3:
         print(__doc__.strip(), file=sys.stderr)
         return 2
-    strings, problems = read_string_table(argv[1])
-    problems += check_module(strings)
-    call_problems, checked = check_calls(argv[2:])
+    header = os.path.join(os.path.dirname(os.path.abspath(argv[1])),
+                          "lx_ids.h")
+    names = read_string_names(header) if os.path.exists(header) else {}
+    strings, problems = read_string_table(argv[1], names)
+    module_problems, formats = check_module(strings, names)
+    problems += module_problems
+    call_problems, checked = check_calls(argv[2:], names, formats)
     problems += call_problems
     for p in problems:
         print("string formats: " + p)

@@ -11,7 +11,7 @@ namespace {
 const char kPopupClass[] = "RU3287_CONNECT";
 constexpr UINT_PTR kTimerId = 1;
 constexpr UINT kTickMs = 1500;
-constexpr int kCancelId = 2;
+constexpr int kCancelId = IDCANCEL;
 
 // Extra window bytes: the PrinterSession, then the tick count.
 constexpr int kSessionSlot = 0;

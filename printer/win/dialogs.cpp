@@ -192,12 +192,12 @@ bool ConnectOk(HWND dialog) {
     char host[sizeof session->hostName];
     GetDlgItemTextA(dialog, IDC_HOSTNAME, host, sizeof host);
     if (!HasText(host)) {
-        RefuseValue(dialog, 12, IDC_HOSTNAME);
+        RefuseValue(dialog, IDS_NEED_HOST, IDC_HOSTNAME);
         return false;
     }
     unsigned port = 0;
     if (!GetNumber(dialog, IDC_PORT, &port) || port < 1 || port > 65535) {
-        RefuseValue(dialog, 87, IDC_PORT);
+        RefuseValue(dialog, IDS_BAD_PORT, IDC_PORT);
         return false;
     }
     unsigned timeout = 0;
@@ -313,7 +313,7 @@ void RefreshLayout(HWND dialog) {
     if (fit)
         CopyField(text, profile.logfont.faceName);
     else
-        FormatNlsString(text, sizeof text, 54, "%s%i", profile.logfont.faceName,
+        FormatNlsString(text, sizeof text, IDS_FONT_TEXT, "%s%i", profile.logfont.faceName,
                         PointSizeOf(profile.logfont.height));
     SetDlgItemTextA(dialog, IDC_FONTTEXT, text);
 }
@@ -372,11 +372,11 @@ bool LayoutOk(HWND dialog) {
     unsigned columns = 0, lines = 0;
     if (!GetNumber(dialog, IDC_COLUMNS, &columns) || columns < 1 ||
         columns > 132) {
-        RefuseValue(dialog, 27, IDC_COLUMNS);
+        RefuseValue(dialog, IDS_BAD_COLUMNS, IDC_COLUMNS);
         return false;
     }
     if (!GetNumber(dialog, IDC_LINES, &lines) || lines < 1 || lines > 132) {
-        RefuseValue(dialog, 28, IDC_LINES);
+        RefuseValue(dialog, IDS_BAD_LINES, IDC_LINES);
         return false;
     }
     profile.pageLayoutMode = LayoutModeShown(dialog);
@@ -393,7 +393,6 @@ bool LayoutOk(HWND dialog) {
 
 const int kDestinationIds[6] = {IDC_DEST_PRINTER, IDC_DEST_LPT1, IDC_DEST_LPT2,
                                 IDC_DEST_LPT3, IDC_DEST_FILE, 0};
-constexpr int kDestinationFile = 4;
 constexpr UINT kDestinationHelp = 150;
 
 void EnableItem(HWND dialog, int id, bool on) {
@@ -414,7 +413,7 @@ void RefreshDestination(HWND dialog) {
     DEVMODEA* settings = nullptr;
     GetPrintSetupNames(driver, device, port, &settings);
     char text[256];
-    FormatNlsString(text, sizeof text, 55, "%s%s", device, port);
+    FormatNlsString(text, sizeof text, IDS_PRINTER_TEXT, "%s%s", device, port);
     SetDlgItemTextA(dialog, IDC_PRINTERTEXT, text);
     PaperDescription(driver, device, port, settings, text, sizeof text);
     SetDlgItemTextA(dialog, IDC_PAPERTEXT, text);
@@ -499,7 +498,7 @@ const char* PaperDescription(const char* driver, const char* device,
     (void)driver;   // the 32-bit driver is reached through the device name
     if (!out || outSize == 0) return out;
     if (!settings || !(settings->dmFields & DM_PAPERSIZE)) {
-        CopyField(out, outSize, LoadNlsString(60));
+        CopyField(out, outSize, LoadNlsString(IDS_DEFAULT_PAPER));
         return out;
     }
     char name[kPaperNameSize + 1] = "";
@@ -557,10 +556,12 @@ void RestoreEditProc(HWND edit) {
 
 INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wParam,
                               LPARAM) {
-    static const int kAboutStrings[6] = {6, 1, 2, 3, 4, 5};
+    static const int kAboutStrings[6] = {
+        IDS_PRODUCT, IDS_VERSION, IDS_ABOUT_JOBS, IDS_ABOUT_CONNECTION,
+        IDS_ABOUT_OUTPUT, IDS_COPYRIGHT};
     switch (message) {
     case WM_INITDIALOG:
-        SetWindowTextA(dialog, LoadNlsString(7));
+        SetWindowTextA(dialog, LoadNlsString(IDS_WINDOW_TITLE));
         for (int i = 0; i < 6; ++i)
             SetDlgItemTextA(dialog, IDC_ABOUT0 + i, LoadNlsString(kAboutStrings[i]));
         PlaceWindowCentred(dialog);

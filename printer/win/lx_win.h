@@ -37,6 +37,10 @@ int FormatNlsString(char* out, size_t outSize, int number,
 // Open the help file at a context (0 = contents).
 void ShowHelp(HWND owner, UINT context);
 
+// ---- print destinations ("Destination" of the profile) ----
+constexpr int kDestinationPrinter = 0;   // 1 to 3 LPT1 to LPT3
+constexpr int kDestinationFile = 4;
+
 // ---- trace file (trace_file.cpp) ----
 void CloseTraceFile();
 

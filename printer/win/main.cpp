@@ -49,7 +49,7 @@ int InitPrinterProgram(HINSTANCE instance) {
     resourceModule = instance;
     threeDControls = true;
     if (LoadNlsModule(instance) != 0) return 1;
-    appCaption = _strdup(LoadNlsString(29));
+    appCaption = _strdup(LoadNlsString(IDS_APP_CAPTION));
     DescribeSystem();
     decodedTextBlock = static_cast<uint8_t*>(std::calloc(kDecodedTextSize, 1));
     if (!decodedTextBlock) return 1;
@@ -59,7 +59,7 @@ int InitPrinterProgram(HINSTANCE instance) {
     GetPrivateProfileStringA(kSystemSection, "Language", "USEnglish",
                              language, sizeof language, kGlobalIni);
     char printFile[128];
-    CopyField(printFile, LoadNlsString(62));
+    CopyField(printFile, LoadNlsString(IDS_DEFAULT_PRINT_FILE));
     SetSessionDefaults(printFile, language);
     InitPrinterDefaults();
 
@@ -103,7 +103,7 @@ void ExitPrinterProgram() {
     UnregisterClassA(kMainClass, programInstance);
     if (traceOn) {
         char line[160];
-        if (FormatNlsString(line, sizeof line, 26, "%s", DateTimeText()) > 0)
+        if (FormatNlsString(line, sizeof line, IDS_TRACE_CLOSED, "%s", DateTimeText()) > 0)
             tprintf("%s\r\n", line);
         CloseTraceFile();
     }

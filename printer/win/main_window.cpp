@@ -42,7 +42,7 @@ void OnCommand(HWND window, int id) {
     case IDC_HOLD: OnHoldButton(window); break;
     case IDC_CANCELJOB:
         cancelJob = true;
-        ShowStatus(65);
+        ShowStatus(IDS_CANCELLING);
         break;
     case IDC_PA1:
     case IDC_PA2:
@@ -82,7 +82,7 @@ void OnInitDialog(HWND window) {
     InitWinSock(window);
     CheckMenuItem(GetMenu(window), IDM_TRACE,
                   MF_BYCOMMAND | (traceOn ? MF_CHECKED : MF_UNCHECKED));
-    SetWindowTextA(window, LoadNlsString(7));
+    SetWindowTextA(window, LoadNlsString(IDS_WINDOW_TITLE));
     ShowConnectionState(0);
 }
 
@@ -103,7 +103,7 @@ void OnFirstShow(HWND window) {
 void OnInitMenu(HMENU menu) {
     int connected = GetPrinterSession(0)->connectedMark != 0;
     EnableMenuItem(menu, IDM_TESTPAGE, MF_BYCOMMAND |
-                   (profile.pageLayoutMode == 502 ? MF_ENABLED : MF_GRAYED));
+                   (profile.pageLayoutMode == IDC_MODE_FIT ? MF_ENABLED : MF_GRAYED));
     EnableMenuItem(menu, IDM_CONNECT,
                    MF_BYCOMMAND | (connected ? MF_GRAYED : MF_ENABLED));
     EnableMenuItem(menu, IDM_DISCONNECT,
@@ -158,13 +158,13 @@ INT_PTR CALLBACK PrinterMainDlgProc(HWND window, UINT message, WPARAM wParam,
         char text[512], caption[128];
         FormatNlsString(text, sizeof text, static_cast<int>(wParam), "%i",
                         static_cast<int>(lParam));
-        CopyField(caption, LoadNlsString(73));
+        CopyField(caption, LoadNlsString(IDS_JOB_ERROR));
         MessageBoxA(window, text, caption, MB_OK | MB_ICONERROR);
         return TRUE;
     }
     case UM_CONNECT_FAILED: {
         char text[512];
-        CopyField(text, LoadNlsString(20));
+        CopyField(text, LoadNlsString(IDS_CONNECT_CANCELLED));
         MessageBoxA(window, text, nullptr, MB_OK | MB_ICONINFORMATION);
         return TRUE;
     }
@@ -194,7 +194,7 @@ void ShowStatus(int stringNumber) {
     statusTextId = stringNumber;
     if (!mainWindow) return;
     char text[128];
-    CopyField(text, LoadNlsString(holdMode ? 66 : statusTextId));
+    CopyField(text, LoadNlsString(holdMode ? IDS_HELD : statusTextId));
     char line[160];
     if (activeLuType != 0)
         std::snprintf(line, sizeof line, "%s. LU %i", text, activeLuType);
@@ -225,14 +225,14 @@ void ShowConnectionState(int connected) {
     SetItemText(IDC_HOSTTEXT, text);
 
     char state[400];
-    CopyField(state, LoadNlsString(connected ? 80 : 81));
+    CopyField(state, LoadNlsString(connected ? IDS_CONNECTED : IDS_NOT_CONNECTED));
     if (connected) {
         size_t n = std::strlen(state);
         if (IsTn3270eActive(session))
-            std::snprintf(state + n, sizeof state - n, " (%s)", LoadNlsString(84));
+            std::snprintf(state + n, sizeof state - n, " (%s)", LoadNlsString(IDS_TN3270E));
         n = std::strlen(state);
         if (session->tn3270Mode == 0)
-            std::snprintf(state + n, sizeof state - n, " (%s)", LoadNlsString(85));
+            std::snprintf(state + n, sizeof state - n, " (%s)", LoadNlsString(IDS_NVT_MODE));
     }
     SetItemText(IDC_CONNTEXT, state);
     ShowStatus(statusTextId);

@@ -7,8 +7,6 @@ namespace lx {
 
 namespace {
 const uint8_t kFormFeed[1] = {0x0C};
-constexpr int kOutputFailedString = 89;
-constexpr int kFileNotOpenedString = 90;
 }
 
 bool OpenFileJob(PrintJob* job) {
@@ -27,7 +25,7 @@ bool OpenFileJob(PrintJob* job) {
                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         // Held by another writer, no rights, no such port: the job fails.
-        FailPrintJob(nullptr, kFileNotOpenedString, GetLastError());
+        FailPrintJob(nullptr, IDS_FILE_NOT_OPENED, GetLastError());
         return false;
     }
     if (existed && r.destination == kDestinationFile)
@@ -41,9 +39,9 @@ void WriteFileJob(PrintJob* job, const uint8_t* bytes, int count) {
     DWORD written = 0;
     // A full disk or an LPT that is offline: a short write fails too.
     if (!WriteFile(job->file, bytes, static_cast<DWORD>(count), &written, nullptr))
-        FailPrintJob(job, kOutputFailedString, GetLastError());
+        FailPrintJob(job, IDS_OUTPUT_FAILED, GetLastError());
     else if (written != static_cast<DWORD>(count))
-        FailPrintJob(job, kOutputFailedString, ERROR_HANDLE_DISK_FULL);
+        FailPrintJob(job, IDS_OUTPUT_FAILED, ERROR_HANDLE_DISK_FULL);
 }
 
 bool CloseFileJob(PrintJob* job) {

@@ -12,10 +12,6 @@ namespace {
 constexpr int kMaxFitHeight = 1000;       // pixels tried when fitting a font
 constexpr double kMaxMarginPixels = 1.0e6;
 constexpr int kSmallestReadablePoints = 6;
-constexpr int kOutputFailedString = 89;
-
-constexpr uint8_t kBackspace = 0x08, kLineFeed = 0x0A, kFormFeed = 0x0C,
-                  kCarriageReturn = 0x0D;
 
 // Margin in device pixels: the margin in inches less the physical offset
 // of the printable area, never below 0 (nor absurdly large).
@@ -69,19 +65,38 @@ LONG ReadableHeight(PrintJob* job, LONG height) {
 
 // A new page: its origin at the margins, the job's font selected again
 // and text drawn over what is there (overprinting keeps both).
-void BeginPage(PrintJob* job) {
-    if (StartPage(job->dc) <= 0) FailPrintJob(job, kOutputFailedString, GetLastError());
-    job->pageStarted = 1;
-    job->pageDrawn = 0;
+void BeginPage(void* context) {
+    auto* job = static_cast<PrintJob*>(context);
+    if (StartPage(job->dc) <= 0) FailPrintJob(job, IDS_OUTPUT_FAILED, GetLastError());
     SetViewportOrgEx(job->dc, job->leftPixels, job->topPixels, nullptr);
     if (job->font) SelectObject(job->dc, job->font);
     SetBkMode(job->dc, TRANSPARENT);
 }
 
-void EndJobPage(PrintJob* job) {
-    if (EndPage(job->dc) <= 0) FailPrintJob(job, kOutputFailedString, GetLastError());
-    job->pageStarted = 0;
-    job->pageDrawn = 0;
+void EndJobPage(void* context) {
+    auto* job = static_cast<PrintJob*>(context);
+    if (EndPage(job->dc) <= 0) FailPrintJob(job, IDS_OUTPUT_FAILED, GetLastError());
+}
+
+// One line of the page, the job's font made at the first one.
+void DrawPrintLine(void* context, const char* text, int count, int32_t offset,
+                   int32_t lineNumber) {
+    auto* job = static_cast<PrintJob*>(context);
+    if (!job->font) {
+        job->font = CreateFontIndirectA(&job->request.font);
+        if (job->font) SelectObject(job->dc, job->font);
+        SetBkMode(job->dc, TRANSPARENT);
+    }
+    RECT line;
+    line.left = offset;
+    line.top = job->lineHeight * lineNumber;
+    line.right = job->lines.printableWidth;
+    line.bottom = line.top + job->lineHeight;
+    DrawTextA(job->dc, text, count, &line, DT_SINGLELINE | DT_NOPREFIX);
+}
+
+PageLineOutput GdiPageOutput(PrintJob* job) {
+    return PageLineOutput{job, BeginPage, DrawPrintLine, EndJobPage};
 }
 
 void ReleaseGdi(PrintJob* job) {
@@ -98,7 +113,7 @@ void ReleaseGdi(PrintJob* job) {
 int SetUpGdiJob(PrintJob* job, bool* docStarted) {
     JobRequest& r = job->request;
     HDC dc = job->dc;
-    if (SetAbortProc(dc, PrintAbortProc) <= 0) return 75;
+    if (SetAbortProc(dc, PrintAbortProc) <= 0) return IDS_JOB_NOT_SET_UP;
 
     job->dpiX = static_cast<float>(GetDeviceCaps(dc, LOGPIXELSX));
     job->dpiY = static_cast<float>(GetDeviceCaps(dc, LOGPIXELSY));
@@ -116,11 +131,12 @@ int SetUpGdiJob(PrintJob* job, bool* docStarted) {
             job, PrinterFontHeight(r.font.lfHeight, GetDeviceCaps(dc, LOGPIXELSY)));
 
     HFONT font = CreateFontIndirectA(&r.font);
-    if (!font) return 76;
+    if (!font) return IDS_FONT_NOT_CREATED;
     HGDIOBJ old = SelectObject(dc, font);
     INT widths[256];
     if (!GetCharWidthA(dc, 0, 255, widths)) std::memset(widths, 0, sizeof widths);
-    for (int i = 0; i < 256; ++i) job->charWidths[i] = widths[i] > 0 ? widths[i] : 0;
+    for (int i = 0; i < 256; ++i)
+        job->lines.charWidths[i] = widths[i] > 0 ? widths[i] : 0;
     TEXTMETRICA metrics;
     if (!GetTextMetricsA(dc, &metrics)) std::memset(&metrics, 0, sizeof metrics);
     SelectObject(dc, old);
@@ -128,23 +144,23 @@ int SetUpGdiJob(PrintJob* job, bool* docStarted) {
 
     job->lineHeight = job->extraSpacing + metrics.tmExternalLeading + metrics.tmHeight;
     if (job->lineHeight <= 0) job->lineHeight = 1;
-    job->printableWidth =
+    PageLines& page = job->lines;
+    page.printableWidth =
         GetDeviceCaps(dc, HORZRES) - job->leftPixels - job->rightPixels;
     if (fit)
-        job->linesPerPage = r.linesToFit;
+        page.linesPerPage = r.linesToFit;
     else
-        job->linesPerPage = (GetDeviceCaps(dc, VERTRES) - job->bottomPixels -
+        page.linesPerPage = (GetDeviceCaps(dc, VERTRES) - job->bottomPixels -
                              job->topPixels) / job->lineHeight;
-    if (job->linesPerPage <= 0) job->linesPerPage = 1;
+    if (page.linesPerPage <= 0) page.linesPerPage = 1;
 
     job->docInfo.cbSize = sizeof job->docInfo;
     job->docInfo.lpszDocName = r.documentName;
     job->docInfo.lpszOutput = nullptr;
-    if (StartDocA(dc, &job->docInfo) <= 0) return 77;
+    if (StartDocA(dc, &job->docInfo) <= 0) return IDS_DOC_NOT_STARTED;
     *docStarted = true;
-    if (StartPage(dc) <= 0) return 78;
-    job->pageStarted = 1;
-    job->pageDrawn = 0;
+    if (StartPage(dc) <= 0) return IDS_PAGE_NOT_STARTED;
+    PageStarted(&page);
     job->dataWritten = 0;
     SetViewportOrgEx(dc, job->leftPixels, job->topPixels, nullptr);
     SetBkMode(dc, TRANSPARENT);
@@ -177,7 +193,7 @@ BOOL CALLBACK PrintAbortProc(HDC, int) {
 bool OpenGdiJob(PrintJob* job) {
     JobRequest& r = job->request;
     job->dc = CreateDCA(r.driverName, r.deviceName, nullptr, r.settings);
-    int failedStep = 74;
+    int failedStep = IDS_PRINTER_NOT_OPENED;
     bool docStarted = false;
     if (job->dc) failedStep = SetUpGdiJob(job, &docStarted);
     if (failedStep == 0) return true;
@@ -213,68 +229,9 @@ void FitFontToPage(PrintJob* job) {
     }
 }
 
-void DrawPrintLine(PrintJob* job) {
-    if (!job->pageStarted) BeginPage(job);
-    if (!job->font) {
-        job->font = CreateFontIndirectA(&job->request.font);
-        if (job->font) SelectObject(job->dc, job->font);
-        SetBkMode(job->dc, TRANSPARENT);
-    }
-    RECT line;
-    line.left = job->lineOffset;
-    line.top = job->lineHeight * job->currentLine;
-    line.right = job->printableWidth;
-    line.bottom = line.top + job->lineHeight;
-    DrawTextA(job->dc, job->lineBuffer, job->lineCount, &line,
-              DT_SINGLELINE | DT_NOPREFIX);
-    job->pageDrawn = 1;
-}
-
 void WriteGdiBytes(PrintJob* job, const uint8_t* bytes, int count) {
     if (!job->dc) return;
-    for (int i = 0; i < count; ++i) {
-        const uint8_t byte = bytes[i];
-        switch (byte) {
-        case kBackspace:
-            if (job->lineCount > 0) {
-                --job->lineCount;
-                job->lineWidth -= job->charWidths[static_cast<uint8_t>(
-                    job->lineBuffer[job->lineCount])];
-            } else {
-                job->lineWidth = 0;
-            }
-            break;
-        case kLineFeed:
-        case kFormFeed:
-            if (job->lineWidth > 0) DrawPrintLine(job);
-            job->lineOffset += job->lineWidth;
-            job->lineWidth = 0;
-            job->lineCount = 0;
-            if (byte == kLineFeed)
-                ++job->currentLine;
-            else
-                job->currentLine = job->linesPerPage;
-            break;
-        case kCarriageReturn:
-            if (job->lineWidth > 0) DrawPrintLine(job);
-            job->lineCount = 0;
-            job->lineWidth = 0;
-            job->lineOffset = 0;
-            job->lineFull = 0;
-            break;
-        default:
-            if (job->lineFull || job->lineCount >= kLineBufferSize) break;
-            job->lineBuffer[job->lineCount++] = static_cast<char>(byte);
-            job->lineWidth += job->charWidths[byte];
-            break;
-        }
-        if (job->lineWidth + job->lineOffset >= job->printableWidth)
-            job->lineFull = 1;
-        if (job->currentLine >= job->linesPerPage) {
-            if (job->pageStarted) EndJobPage(job);
-            job->currentLine = 0;
-        }
-    }
+    WritePageLines(&job->lines, bytes, count, GdiPageOutput(job));
 }
 
 bool CloseGdiJob(PrintJob* job) {
@@ -284,16 +241,15 @@ bool CloseGdiJob(PrintJob* job) {
         // Nothing of a failed job is finished: the spooler drops it.
         AbortDoc(job->dc);
     } else {
-        if (job->lineWidth > 0) DrawPrintLine(job);
         // A page with something on it is ended whatever the current line.
-        if (job->pageStarted && (job->pageDrawn || job->currentLine > 0))
-            EndJobPage(job);
+        FinishPageLines(&job->lines, GdiPageOutput(job));
         if (job->request.appendBlankPage && !job->failed) {
             // An empty page still open (nothing at all was printed) is the
             // blank page; otherwise one more.
-            if (!job->pageStarted && StartPage(job->dc) <= 0)
-                FailPrintJob(job, kOutputFailedString, GetLastError());
+            if (!job->lines.pageStarted && StartPage(job->dc) <= 0)
+                FailPrintJob(job, IDS_OUTPUT_FAILED, GetLastError());
             EndJobPage(job);
+            PageEnded(&job->lines);
         }
         if (job->failed)
             AbortDoc(job->dc);

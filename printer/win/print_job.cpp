@@ -19,25 +19,18 @@ uint8_t escapeOutput[sizeof profile.pageInitString + 1];
 int jobWorkDepth = 0;            // print work running (1 at most)
 bool endRequested = false;       // EndPrintJob arrived during print work
 
-constexpr uint8_t kFormFeed = 0x0C;
-constexpr int kOutputFailedString = 89;
+// One row per kind of destination, in the order of JobKind.
+const JobDestination kDestinations[kJobKinds] = {
+    // open        write          close         init strings  manual feed
+    {OpenGdiJob,  WriteGdiBytes, CloseGdiJob,  false,        false},   // kGdiJob
+    {OpenRawJob,  WriteRawJob,   CloseRawJob,  false,        true},    // kRawJob
+    {OpenFileJob, WriteFileJob,  CloseFileJob, true,         true},    // kFileJob
+};
 
 // Millimetre margins ("Units" not 0) are turned into the inches the job
 // works in.
 float MarginInches(double margin) {
     return static_cast<float>(profile.units != 0 ? margin / 25.4 : margin);
-}
-
-// Position of the form feed that opens a job's data, -1 when there is
-// none.  A host's form feed often comes behind a carriage return (and the
-// left margin's blanks), which move nothing on a fresh page: such an FF
-// still opens the data.
-int InitialFormFeed(const uint8_t* bytes, int count) {
-    for (int i = 0; i < count; ++i) {
-        if (bytes[i] == kFormFeed) return i;
-        if (bytes[i] != '\r' && bytes[i] != ' ') return -1;
-    }
-    return -1;
 }
 
 // Decode an init or deinit string and write what it yields.
@@ -51,7 +44,7 @@ void WriteEscapeString(PrintJob* job, const char* text) {
 void EndJobNow() {
     PrintJob* job = currentJob;
     if (job) {
-        if (job->request.destination != kDestinationPrinter)
+        if (DestinationOf(KindOfJob(job->request)).takesInitStrings)
             WriteEscapeString(job, profile.pageDeInitString);
         ClosePrintJob(job);
     }
@@ -74,6 +67,10 @@ void FreeJob(PrintJob* job) {
 }
 
 }  // namespace
+
+const JobDestination& DestinationOf(JobKind kind) {
+    return kDestinations[kind];
+}
 
 bool EnterJobWork() {
     if (jobWorkDepth > 0) return false;
@@ -114,8 +111,8 @@ void FillJobRequest(JobRequest* r, int documentString, int luType) {
     r->destination = profile.destination;
     r->bypassGdi = profile.bypassGdi ? 1 : 0;
     CopyField(r->fileName, profile.printFilename);
-    if (documentString == 58)
-        FormatNlsString(r->documentName, sizeof r->documentName, 58, "%i",
+    if (documentString == IDS_LU_JOB_NAME)
+        FormatNlsString(r->documentName, sizeof r->documentName, IDS_LU_JOB_NAME, "%i",
                         luType);
     else
         CopyField(r->documentName, LoadNlsString(documentString));
@@ -137,9 +134,9 @@ PrintJob* StartPrintJob(int luType) {
     // Not while other print work dispatches messages: the caller tries
     // again with its next data.
     if (!EnterJobWork()) return nullptr;
-    FillJobRequest(&jobRequest, 58, luType);
+    FillJobRequest(&jobRequest, IDS_LU_JOB_NAME, luType);
     PrintJob* job = OpenPrintJob(&jobRequest);
-    if (job && job->request.destination != kDestinationPrinter)
+    if (job && DestinationOf(KindOfJob(job->request)).takesInitStrings)
         WriteEscapeString(job, profile.pageInitString);
     if (job && job->failed) {        // even the init string failed
         ClosePrintJob(job);
@@ -172,11 +169,7 @@ PrintJob* OpenPrintJob(const JobRequest* request) {
             tprintf("Print destination %i is not known; no job opened.\r\n",
                     static_cast<int>(r.destination));
     } else {
-        switch (KindOfJob(r)) {
-        case kFileJob: opened = OpenFileJob(job); break;
-        case kRawJob: opened = OpenRawPrintJob(&job->rawPrinter, r.deviceName) == 0; break;
-        case kGdiJob: opened = OpenGdiJob(job); break;
-        }
+        opened = DestinationOf(KindOfJob(r)).open(job);
     }
     if (!opened) {
         FreeJob(job);
@@ -217,14 +210,7 @@ void WriteJobBytes(PrintJob* job, const uint8_t* bytes, int count) {
     }
     job->dataWritten = 1;
     if (count == 0) return;
-    switch (KindOfJob(job->request)) {
-    case kFileJob: WriteFileJob(job, bytes, count); break;
-    case kRawJob:
-        if (job->rawPrinter && WriteRawPrintJob(job->rawPrinter, bytes, count) != 0)
-            FailPrintJob(job, kOutputFailedString, GetLastError());
-        break;
-    case kGdiJob: WriteGdiBytes(job, bytes, count); break;
-    }
+    DestinationOf(KindOfJob(job->request)).write(job, bytes, count);
 }
 
 void WritePrintJob(PrintJob* job, const uint8_t* bytes, int count) {
@@ -243,22 +229,17 @@ void WritePrintJob(PrintJob* job, const uint8_t* bytes, int count) {
 
 bool ClosePrintJob(PrintJob* job) {
     if (!job) return true;
-    bool ok = true;
-    switch (KindOfJob(job->request)) {
-    case kFileJob: ok = CloseFileJob(job); break;
-    case kRawJob:
-        if (job->rawPrinter) ok = CloseRawPrintJob(&job->rawPrinter, job->failed != 0);
-        break;
-    case kGdiJob: ok = CloseGdiJob(job); break;
-    }
-    if (!ok) FailPrintJob(job, kOutputFailedString, GetLastError());
+    bool ok = DestinationOf(KindOfJob(job->request)).close(job);
+    if (!ok) FailPrintJob(job, IDS_OUTPUT_FAILED, GetLastError());
     ok = !job->failed;
     FreeJob(job);
     return ok;
 }
 
 void ManualFeed(const uint8_t* bytes, int count) {
-    if (profile.destination == kDestinationPrinter && !profile.bypassGdi) return;
+    if (!DestinationOf(KindOfJob(profile.destination, profile.bypassGdi))
+             .takesManualFeed)
+        return;
     if (!EnterJobWork()) return;
     if (currentJob) {
         WriteJobBytes(currentJob, bytes, count);
@@ -274,7 +255,7 @@ void ManualFeed(const uint8_t* bytes, int count) {
         r.bypassGdi = profile.bypassGdi ? 1 : 0;
         r.overflowMode = 0;
         CopyField(r.fileName, profile.printFilename);
-        CopyField(r.documentName, LoadNlsString(57));
+        CopyField(r.documentName, LoadNlsString(IDS_JOB_NAME));
         currentJob = OpenPrintJob(&r);
         if (currentJob) {
             WriteJobBytes(currentJob, bytes, count);

@@ -4,12 +4,10 @@
 #pragma once
 
 #include "lx_win.h"
+#include "page_lines.h"
 
 namespace lx {
 
-constexpr int kLineBufferSize = 1000;    // characters of one GDI line
-constexpr int kDestinationPrinter = 0;   // 1 to 3 LPT1 to LPT3
-constexpr int kDestinationFile = 4;
 
 // The parameter block of one job.
 struct JobRequest {
@@ -38,30 +36,38 @@ struct PrintJob {
     HFONT font;                  // none until the first line is drawn
     HANDLE file;                 // LPT and file, none when not open
     HANDLE rawPrinter;           // raw spooler, none when not open
-    int32_t charWidths[256];
     float dpiX, dpiY;
     int32_t leftPixels, rightPixels, topPixels, bottomPixels;
-    int32_t printableWidth;
     int32_t lineHeight;
     int32_t extraSpacing;
-    int32_t linesPerPage;
-    int32_t currentLine;
-    char lineBuffer[kLineBufferSize];
-    int32_t lineCount;
-    int32_t lineWidth;
-    int32_t lineOffset;
-    int32_t lineFull;
-    int32_t pageStarted;
+    PageLines lines;             // the GDI page's lines
     int32_t dataWritten;
-    int32_t pageDrawn;           // something was drawn on the started page
     int32_t failed;              // the output failed: nothing more is written
 };
 
-enum JobKind { kGdiJob, kRawJob, kFileJob };
-inline JobKind KindOfJob(const JobRequest& r) {
-    if (r.destination != kDestinationPrinter) return kFileJob;
-    return r.bypassGdi ? kRawJob : kGdiJob;
+// Where a job's output goes: the Windows printer through GDI, the printer's
+// spooler unchanged ("Bypass GDI"), or LPT1 to LPT3 and the print file.
+enum JobKind { kGdiJob, kRawJob, kFileJob, kJobKinds };
+inline JobKind KindOfJob(int32_t destination, int32_t bypassGdi) {
+    if (destination != kDestinationPrinter) return kFileJob;
+    return bypassGdi ? kRawJob : kGdiJob;
 }
+inline JobKind KindOfJob(const JobRequest& r) {
+    return KindOfJob(r.destination, r.bypassGdi);
+}
+
+// The routines and traits of one kind of destination (one row of the
+// table in print_job.cpp).  open reports its own failure (FailPrintJob)
+// and returns false; write fails the job itself; close returns false when
+// ending the output failed.
+struct JobDestination {
+    bool (*open)(PrintJob* job);
+    void (*write)(PrintJob* job, const uint8_t* bytes, int count);
+    bool (*close)(PrintJob* job);
+    bool takesInitStrings;       // "Page Init String" and "Page DeInit String"
+    bool takesManualFeed;        // the form feed and new line buttons
+};
+const JobDestination& DestinationOf(JobKind kind);
 
 // ---- print_job.cpp ----
 PrintJob* OpenPrintJob(const JobRequest* request);
@@ -90,17 +96,16 @@ void LeaveJobWork();
 bool OpenGdiJob(PrintJob* job);
 void WriteGdiBytes(PrintJob* job, const uint8_t* bytes, int count);
 bool CloseGdiJob(PrintJob* job);
-void DrawPrintLine(PrintJob* job);
 void FitFontToPage(PrintJob* job);
 BOOL CALLBACK PrintAbortProc(HDC dc, int code);
 POINT PrintableOffset(HDC dc);
 
 // ---- print_raw.cpp ----
-int OpenRawPrintJob(HANDLE* handle, const char* printerName);
-int WriteRawPrintJob(HANDLE handle, const uint8_t* bytes, int count);
+bool OpenRawJob(PrintJob* job);
+void WriteRawJob(PrintJob* job, const uint8_t* bytes, int count);
 // Ends the document; false when that failed.  A failed job's document is
 // abandoned instead.
-bool CloseRawPrintJob(HANDLE* handle, bool abandon);
+bool CloseRawJob(PrintJob* job);
 
 // ---- print_file.cpp ----
 bool OpenFileJob(PrintJob* job);

@@ -3,6 +3,8 @@
 
 namespace lx {
 
+namespace {
+
 int OpenRawPrintJob(HANDLE* handle, const char* printerName) {
     *handle = nullptr;
     char dataType[] = "RAW";
@@ -16,7 +18,7 @@ int OpenRawPrintJob(HANDLE* handle, const char* printerName) {
     if (!OpenPrinterA(name, &printer, &defaults)) return 1;
 
     char documentName[128];
-    CopyField(documentName, LoadNlsString(61));
+    CopyField(documentName, LoadNlsString(IDS_RAW_JOB_NAME));
     DOC_INFO_1A document;
     document.pDocName = documentName;
     document.pOutputFile = nullptr;
@@ -56,6 +58,21 @@ bool CloseRawPrintJob(HANDLE* handle, bool abandon) {
     ClosePrinter(*handle);
     *handle = nullptr;
     return ok;
+}
+
+}  // namespace
+
+bool OpenRawJob(PrintJob* job) {
+    return OpenRawPrintJob(&job->rawPrinter, job->request.deviceName) == 0;
+}
+
+void WriteRawJob(PrintJob* job, const uint8_t* bytes, int count) {
+    if (job->rawPrinter && WriteRawPrintJob(job->rawPrinter, bytes, count) != 0)
+        FailPrintJob(job, IDS_OUTPUT_FAILED, GetLastError());
+}
+
+bool CloseRawJob(PrintJob* job) {
+    return CloseRawPrintJob(&job->rawPrinter, job->failed != 0);
 }
 
 }  // namespace lx

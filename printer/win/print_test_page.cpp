@@ -64,7 +64,7 @@ int BuildTestPage(const PrintJob* job, uint8_t* out, int size) {
     AddLine(&page, kRuler, Min(columns, kRulerLength));
 
     char fontLine[512];
-    int n = FormatNlsString(fontLine, sizeof fontLine, 59, "%s%i%f%f%f%f",
+    int n = FormatNlsString(fontLine, sizeof fontLine, IDS_TEST_PAGE_FONT, "%s%i%f%f%f%f",
                             job->request.font.lfFaceName, FontPoints(job),
                             profile.leftMargin, profile.rightMargin,
                             profile.topMargin, profile.bottomMargin);
@@ -95,7 +95,7 @@ void PrintTestPage() {
     if (!decodedText || !EnterJobWork()) return;
     JobRequest request;
     std::memset(&request, 0, sizeof request);
-    FillJobRequest(&request, 57, 1);
+    FillJobRequest(&request, IDS_JOB_NAME, 1);
     request.columnsToFit = profile.columnsPerLine;
     request.linesToFit = profile.linesPerPage;
     request.suppressInitialFF = 0;
@@ -113,7 +113,7 @@ void PrintTestPage() {
     // Only a page that was printed is reported as printed.
     if (printed) {
         char text[128];
-        CopyField(text, LoadNlsString(86));
+        CopyField(text, LoadNlsString(IDS_TEST_PAGE_PRINTED));
         MessageBoxA(mainWindow, text, appCaption, MB_OK | MB_ICONERROR);
     }
 }

@@ -20,7 +20,6 @@ namespace lx {
 namespace {
 
 const char* const kSection = kSystemSection;
-constexpr int kPortString = 87;
 const char kMissing[] = "\x01";        // default that no written value has
 
 constexpr int kPrinterNameSize = 256;  // "Driver", "Device", "Output"
@@ -437,7 +436,7 @@ bool LoadProfile(const char* file) {
     p.columnsPerLine = ReadIntSetting(kSection, "Columns Per Line", 132, file);
     p.destination = ReadIntSetting(kSection, "Destination", 0, file);
     p.units = ReadIntSetting(kSection, "Units", 0, file);
-    p.pageLayoutMode = ReadIntSetting(kSection, "Page Layout Mode", 502, file);
+    p.pageLayoutMode = ReadIntSetting(kSection, "Page Layout Mode", IDC_MODE_FIT, file);
     ReadText("Page Init String", "", p.pageInitString, file);
     ReadText("Page DeInit String", "", p.pageDeInitString, file);
     ReadText("Print Filename Prefix", "C:\\PRINT.TXT", p.printFilename, file);
@@ -455,7 +454,7 @@ bool LoadProfile(const char* file) {
     p.lu1DiscardTransparent = ReadOnOffSetting(kSection, "LU1 Discard Transparent", 0, file);
     p.lu1IgnoreVcs = ReadOnOffSetting(kSection, "LU1 Ignore VCS", 0, file);
     p.lu1TransparentIsAscii = ReadOnOffSetting(kSection, "LU1 Transparent Is Ascii", 0, file);
-    p.lu1HonorFormat = ReadIntSetting(kSection, "LU1 Honor Format", 309, file);
+    p.lu1HonorFormat = ReadIntSetting(kSection, "LU1 Honor Format", IDC_LU1_HONOR309, file);
     p.lu3DoubleSpaced = ReadOnOffSetting(kSection, "LU3 Double Spaced", 0, file);
     p.lu3UpperCase = ReadOnOffSetting(kSection, "LU3 Upper Case", 0, file);
     p.lu3SuppressInitialFF = ReadOnOffSetting(kSection, "LU3 Suppress Initial FF", 1, file);
@@ -465,7 +464,7 @@ bool LoadProfile(const char* file) {
     p.lu3PrintEmptyLines = ReadOnOffSetting(kSection, "LU3 Print Empty Lines", 1, file);
     p.bypassGdi = ReadOnOffSetting(kSection, "Bypass GDI", 0, file);
     p.luMode = ReadIntSetting(kSection, "LU Mode", 0, file);
-    p.orientation = ReadIntSetting(kSection, "Orientation", 513, file);
+    p.orientation = ReadIntSetting(kSection, "Orientation", IDC_PORTRAIT, file);
     ReadText("LU Name", "", session->luName, file);
     ReadLogfont(file);
     LoadPrinterSetup(&printSetup.hDevNames, &printSetup.hDevMode, kSection, file);
@@ -473,7 +472,7 @@ bool LoadProfile(const char* file) {
     if (!portOk) {
         if (traceOn) tprintf("Profile %s: TCP Port %i refused.\r\n", file, port);
         char text[128];
-        CopyField(text, LoadNlsString(kPortString));
+        CopyField(text, LoadNlsString(IDS_BAD_PORT));
         MessageBoxA(mainWindow, text, appCaption, MB_OK | MB_ICONERROR);
     }
     return portOk;
@@ -536,10 +535,10 @@ bool RunProfileDialog(bool save) {
     PrinterSession* session = GetPrinterSession(0);
     char filter[260];
     std::memset(filter, 0, sizeof filter);
-    CopyField(filter, sizeof filter - 1, LoadNlsString(79));
+    CopyField(filter, sizeof filter - 1, LoadNlsString(IDS_PROFILE_FILTER));
     CrToNul(filter);
     char title[128];
-    CopyField(title, LoadNlsString(save ? 35 : 34));
+    CopyField(title, LoadNlsString(save ? IDS_SAVE_PROFILE : IDS_OPEN_PROFILE));
 
     OPENFILENAMEA dialog;
     std::memset(&dialog, 0, sizeof dialog);

@@ -181,6 +181,16 @@ void ReceiveFromHost(PrinterSession* s) {
         b->readPaused = 1;
         return;
     }
+    // Every receive that leaves data waiting has the notification posted
+    // again, so a read that took several receives leaves notifications
+    // behind with nothing to read.  A receive costs trips to the system
+    // where asking how much is waiting does not: those end here.  (The
+    // last receive, which found the socket empty, keeps the notification
+    // armed for the next data.)
+    u_long waiting = 0;
+    if (ioctlsocket(static_cast<SOCKET>(b->socket), FIONREAD, &waiting) == 0 &&
+        waiting == 0)
+        return;
     // A read that filled what was asked for usually leaves more waiting:
     // take a few more before going back to the message loop, which costs
     // far more per event than a receive.

@@ -12,13 +12,13 @@ namespace lx {
 namespace {
 
 constexpr int kHalves = 2;
-constexpr int kFirstRowId[kHalves] = {701, 708};   // three codes, three values
-constexpr int kEditId[kHalves] = {705, 712};
-constexpr int kScrollId[kHalves] = {707, 714};
-constexpr int kDecimalView = 715;
-constexpr int kHexView = 716;
-constexpr int kResetButton = 717;
-constexpr int kLanguageText = 718;
+constexpr int kFirstRowId[kHalves] = {IDC_XLAT_PC_ROWS, IDC_XLAT_HOST_ROWS};   // three codes, three values
+constexpr int kEditId[kHalves] = {IDC_XLAT_PC_EDIT, IDC_XLAT_HOST_EDIT};
+constexpr int kScrollId[kHalves] = {IDC_XLAT_PC_SCROLL, IDC_XLAT_HOST_SCROLL};
+constexpr int kDecimalView = IDC_XLAT_DECIMAL;
+constexpr int kHexView = IDC_XLAT_HEX;
+constexpr int kResetButton = IDC_XLAT_RESET;
+constexpr int kLanguageText = IDC_XLAT_LANGUAGE;
 constexpr UINT kXlatHelp = 160;
 
 struct XlatEditor {

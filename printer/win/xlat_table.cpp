@@ -38,13 +38,13 @@ void* LoadNlsResource(HMODULE module, const char* name, void* destination,
     HRSRC found = FindResourceA(module, name, type);
     HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
     if (!loaded) {
-        ShowTableMessage(21);
+        ShowTableMessage(IDS_XLAT_NOT_LOADED);
         return nullptr;
     }
     const void* bytes = LockResource(loaded);
     if (!bytes) {
         FreeResource(loaded);
-        ShowTableMessage(22);
+        ShowTableMessage(IDS_XLAT_NOT_READ);
         return nullptr;
     }
     DWORD resourceSize = SizeofResource(module, found);

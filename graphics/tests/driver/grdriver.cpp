@@ -26,6 +26,13 @@
 //   gdi                      -> gdi GDI-OBJECTS USER-OBJECTS LIBRARY-OBJECTS:
 //                            the process's counts, and the GDI objects and
 //                            window DCs that the library made and still holds
+//   dcown S [ROP2]           selects a pen and a brush of the driver's own and
+//                            ROP2 (default R2_MASKPEN) into S's memory DC
+//   dcstate S                -> dcstate S PEN BRUSH ROP2 PENTYPE BRUSHTYPE:
+//                            PEN/BRUSH 'own' while the driver's objects are
+//                            selected in the memory DC, else 'other'; the
+//                            ROP2; GetObjectType of the driver's pen and
+//                            brush (0 once deleted)
 //   pump / sleep MS / echo TEXT
 // Answers: "ok VERB", "result N", the lines above, "error LINE: TEXT".
 #include <windows.h>
@@ -69,6 +76,8 @@ struct Session {
   HDC memDc = nullptr;
   HBITMAP memBitmap = nullptr;
   HGDIOBJ memOld = nullptr;
+  HPEN ownPen = nullptr;       // dcown: the driver's own objects
+  HBRUSH ownBrush = nullptr;
 };
 Session sessions[26];
 
@@ -213,6 +222,35 @@ void DropMemDc(Session& s) {
   DeleteDC(s.memDc);
   s.memDc = nullptr;
   s.memBitmap = nullptr;
+  // The DC is gone, so the driver's own pen and brush are selected nowhere.
+  if (s.ownPen) DeleteObject(s.ownPen);
+  if (s.ownBrush) DeleteObject(s.ownBrush);
+  s.ownPen = nullptr;
+  s.ownBrush = nullptr;
+}
+
+// A pen and a brush the library did not make, and a raster operation, as
+// an emulator's context would hold them before it hands the context in.
+void SelectOwnObjects(Session& s, int rop2) {
+  if (!s.memDc) Fail("no memory DC (use memdc)");
+  if (rop2 < R2_BLACK || rop2 > R2_WHITE) Fail("ROP2 out of range");
+  if (!s.ownPen) s.ownPen = CreatePen(PS_SOLID, 1, RGB(0x12, 0x34, 0x56));
+  if (!s.ownBrush) s.ownBrush = CreateHatchBrush(HS_CROSS, RGB(0x65, 0x43, 0x21));
+  if (!s.ownPen || !s.ownBrush) Fail("cannot make the driver's pen and brush");
+  SelectObject(s.memDc, s.ownPen);
+  SelectObject(s.memDc, s.ownBrush);
+  SetROP2(s.memDc, rop2);
+}
+
+std::string DcStateText(const Session& s) {
+  if (!s.memDc) Fail("no memory DC (use memdc)");
+  if (!s.ownPen) Fail("no objects of the driver's own (use dcown)");
+  HGDIOBJ pen = GetCurrentObject(s.memDc, OBJ_PEN);
+  HGDIOBJ brush = GetCurrentObject(s.memDc, OBJ_BRUSH);
+  return std::string(pen == s.ownPen ? "own" : "other") + " " +
+         (brush == s.ownBrush ? "own" : "other") + " " + std::to_string(GetROP2(s.memDc)) +
+         " " + std::to_string(GetObjectType(s.ownPen)) + " " +
+         std::to_string(GetObjectType(s.ownBrush));
 }
 
 // Runs fn with a DC of the session: the memory DC or the window's own.
@@ -548,6 +586,11 @@ void Run(const std::vector<std::string>& w, const std::string& rest) {
     Say("gdi " + std::to_string(GetGuiResources(self, GR_GDIOBJECTS)) + " " +
         std::to_string(GetGuiResources(self, GR_USEROBJECTS)) + " " +
         std::to_string(liveObjects.size()));
+  } else if (verb == "dcown") {
+    SelectOwnObjects(SessionAt(arg(1)), w.size() > 2 ? Number(w[2]) : R2_MASKPEN);
+    Say("ok dcown");
+  } else if (verb == "dcstate") {
+    Say("dcstate " + arg(1) + " " + DcStateText(SessionAt(arg(1))));
   } else if (verb == "pump") {
     Pump();
     Say("ok pump");

@@ -16,7 +16,8 @@ script, pixels and screenshots read back.
 Every call queues one script line and returns an Answer whose .value is
 set by run(): an int for results, an (r, g, b) tuple for a pixel, a list of
 rows of such tuples for a rectangle, bytes for a GIN record, (x, y) for
-ginxy, (gdi, user, library) counts for gdi().  run() may be called again
+ginxy, (gdi, user, library) counts for gdi(), (pen, brush, rop2, pen type,
+brush type) for dcstate().  run() may be called again
 for the next script (a new process: the library state starts afresh).
 Order bytes and data are hex strings (spaces allowed) or bytes.
 """
@@ -178,6 +179,17 @@ class Rig:
     def gdi(self):
         return self.raw("gdi", "gdi")
 
+    def dcown(self, session, rop2=None):
+        """Selects a pen and a brush of the driver's own and a ROP2 (default
+        R2_MASKPEN) into the session's memory DC."""
+        return self.raw("dcown %d%s" % (session, "" if rop2 is None else " %d" % rop2))
+
+    def dcstate(self, session):
+        """(pen, brush, rop2, pen_type, brush_type) of the memory DC: pen and
+        brush are 'own' while the driver's are selected, else 'other'; the
+        types are GetObjectType of the driver's objects (0 once deleted)."""
+        return self.raw("dcstate %d" % session, "dcstate")
+
     def pump(self):
         return self.raw("pump")
 
@@ -239,6 +251,8 @@ class Rig:
             a.value = (int(w[1]), int(w[2]))
         elif a.kind == "gdi":
             a.value = tuple(int(t) for t in w[1:4])
+        elif a.kind == "dcstate":
+            a.value = (w[2], w[3], int(w[4]), int(w[5]), int(w[6]))
         elif a.kind == "screenshot":
             bmp_to_png(a.bmp, a.path)
             os.unlink(a.bmp)

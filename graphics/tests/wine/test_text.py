@@ -1,7 +1,9 @@
 """Character strings under Wine: a string in each precision (whole string in
 the graphics font, character by character in programmed-symbol cells, stroke
 font) at two angles, and the pixels of a stroke 'A'; the picture is kept as
-a screenshot."""
+a screenshot.  The graphics font is not on the system, so font-precision
+text falls back to a fixed-pitch face: strings of one length have one
+width whatever their letters."""
 import sys
 
 from draw_orders import RED, WHITE, cat, colour, drawing_rig, identity
@@ -13,6 +15,9 @@ BLOCK = type3(["#########"] * 16)
 A_ON = [(102, 190), (102, 186), (105, 182), (108, 179), (111, 182), (114, 186), (114, 192),
         (106, 187), (110, 187)]
 A_OFF = [(108, 190), (108, 184), (100, 190), (116, 190), (108, 194), (108, 176)]
+# Font precision in black, one string a row: narrow, wide and no letters
+# between the same two capitals.
+PITCH_STRINGS = ["HiiiiH", "HWWWWH", "H....H"]
 
 
 def main():
@@ -33,6 +38,12 @@ def main():
     rig.batch(0, cat(base, char_set(0), precision(3), angle(1, 0), string((100, 200), "A")))
     on = [rig.pixel(0, x, y) for x, y in A_ON]
     off = [rig.pixel(0, x, y) for x, y in A_OFF]
+    pitch = []
+    for i, text in enumerate(PITCH_STRINGS):
+        y = 380 + 30 * i
+        rig.batch(0, cat(base, colour(8), char_set(0), precision(1), angle(1, 0),
+                         string((360, y), text)))
+        pitch.append((text, rig.rect(0, 340, y - 28, 200, 30)))
     shot = rig.screenshot(0, "text_precisions")
     rig.run()
 
@@ -56,6 +67,15 @@ def main():
         check(p.value == RED, "stroke A: (%d, %d) is %r, want red" % (x, y, p.value))
     for (x, y), p in zip(A_OFF, off):
         check(p.value == WHITE, "stroke A: (%d, %d) is %r, want white" % (x, y, p.value))
+    extents = []
+    for text, r in pitch:
+        pts = ink(r.value)
+        dark = [p for row in r.value for p in row if max(p) < 100]
+        check(dark, "font text %r drew no dark pixels" % text)
+        xs = [x for x, _ in pts]
+        extents.append((text, min(xs), max(xs)))
+    check(len({(lo, hi) for _, lo, hi in extents}) == 1,
+          "the fallback font is not fixed-pitch: %r" % extents)
     print("text: three precisions at two angles, stroke A ok; %s" % shot.value)
     return 0
 

@@ -57,8 +57,33 @@ def file_size(path):
         return 0
 
 
-def run_letrix(payloads, expected_size, receive_size, timeout):
-    """Print the job through LETRIX32; returns a dict of results."""
+def burst(session, payloads, data_type=th.DT_SCS_DATA):
+    """Send the job's records in one go, then PRINT-EOJ, and take in every
+    response.  Returns (start, time of the last response, responses,
+    negative responses); the clock starts just before the first job byte."""
+    wire, seqs = th.job_wire(payloads, data_type, th.RF_ALWAYS_RESPONSE, 0)
+    session._seq = len(seqs) % th.SEQ_MODULO
+    start = time.monotonic()
+    session.send(wire)
+    session.send_record(b"", th.DT_PRINT_EOJ)
+    wanted = set(seqs)
+    last, responses, negative = start, 0, 0
+    while wanted:
+        rec = session.expect_response()
+        wanted.discard(rec.seq)
+        responses += 1
+        negative += not rec.positive
+        last = max(last, rec.time)
+    return start, last, responses, negative
+
+
+def run_letrix(payloads, expected_size, receive_size, timeout, send_job=burst,
+               bind=peer.BIND_IMAGE_LU1):
+    """Print the job through LETRIX32; returns a dict of results.
+
+    send_job(session, payloads) sends the job and returns as burst() does.
+    expected_size None: the job is complete once the print file has not
+    grown for a second (its time is that of the last growth)."""
     work = tempfile.mkdtemp(prefix="lxbench")
     out_file = os.path.join(work, "bench.txt")
     result = {"complete": False, "seconds": None, "negative": 0,
@@ -66,27 +91,24 @@ def run_letrix(payloads, expected_size, receive_size, timeout):
 
     def script(session):
         session.negotiate_tn3270e()
-        session.send_record(peer.BIND_IMAGE_LU1, th.DT_BIND_IMAGE)
+        session.send_record(bind, th.DT_BIND_IMAGE)
         session._seq = 0                # the job's records count from 0
-        wire, seqs = th.job_wire(payloads, th.DT_SCS_DATA,
-                                 th.RF_ALWAYS_RESPONSE, 0)
-        session._seq = len(seqs) % th.SEQ_MODULO
-        start = time.monotonic()
-        session.send(wire)
-        session.send_record(b"", th.DT_PRINT_EOJ)
-        wanted = set(seqs)
-        last = start
-        while wanted:
-            rec = session.expect_response()
-            wanted.discard(rec.seq)
-            result["responses"] += 1
-            result["negative"] += not rec.positive
-            last = max(last, rec.time)
+        start, last, result["responses"], result["negative"] = \
+            send_job(session, payloads)
         # the file is written before each response is sent; wait until it
         # holds the whole job, should it still lag behind
         done = last
         give_up = time.monotonic() + 10
-        while file_size(out_file) < expected_size:
+        if expected_size is None:
+            size, quiet_until = file_size(out_file), time.monotonic() + 1.0
+            while time.monotonic() < quiet_until:
+                session.sleep(POLL)
+                now = file_size(out_file)
+                if now != size:
+                    size, done = now, time.monotonic()
+                    quiet_until = done + 1.0
+        while expected_size is not None and \
+                file_size(out_file) < expected_size:
             if time.monotonic() > give_up:
                 return
             session.sleep(POLL)
@@ -131,7 +153,9 @@ def run_letrix(payloads, expected_size, receive_size, timeout):
     return result
 
 
-def main(argv=None):
+def main(argv=None, output="bench_lu1.txt", label="LU1"):
+    """The benchmark; its line goes to $LX_BUILD/test-output/<output>,
+    headed by label."""
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--megabytes", type=float, default=20.0)
     ap.add_argument("--receive-size", type=int, default=20000,
@@ -182,10 +206,11 @@ def main(argv=None):
     receive = ("Max Winsock Receive Size %d set in LETRIX.INI" %
                args.receive_size if args.receive_size else
                "Max Winsock Receive Size not set (4096)")
-    line = ("LU1 benchmark, %.1f MB SCS in %d records (%d lines, %d pages): "
+    line = ("%s benchmark, %.1f MB SCS in %d records (%d lines, %d pages): "
             "LETRIX32 %s, pr3287 %s, ratio LETRIX32/pr3287 time %s "
             "(%s; trace off; same printed text: %s)"
-            % (megabytes, len(payloads), lines, pages, rate(lx["seconds"]),
+            % (label, megabytes, len(payloads), lines, pages,
+               rate(lx["seconds"]),
                rate(pr.seconds), "%.2f" % ratio if ratio else "n/a", receive,
                {True: "yes", False: "NO", None: "n/a"}[same_text]))
     print(line, flush=True)
@@ -194,7 +219,7 @@ def main(argv=None):
     # One entry per receive size: a run replaces the entry of its own
     # size and keeps the others.
     os.makedirs(OUTPUT, exist_ok=True)
-    path = os.path.join(OUTPUT, "bench_lu1.txt")
+    path = os.path.join(OUTPUT, output)
     entries = []
     if os.path.exists(path):
         with open(path) as f:

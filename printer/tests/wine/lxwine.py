@@ -229,16 +229,25 @@ def control_handles(window):
 
 
 def language_strings():
-    """The numbered strings of the language module, from its source."""
+    """The numbered strings of the language module, from its source (the
+    table names them by the IDS_ numbers of lx_ids.h)."""
     import re
-    path = os.path.join(HERE, "..", "..", "lt32res", "lt32res.rc")
-    strings = {}
-    with open(path, encoding="latin-1") as f:
+    folder = os.path.join(HERE, "..", "..", "lt32res")
+    names = {}
+    with open(os.path.join(folder, "lx_ids.h"), encoding="latin-1") as f:
         for line in f:
-            m = re.match(r'\s*(\d+),\s*"((?:[^"]|"")*)"', line)
+            m = re.match(r"\s*#\s*define\s+(IDS_\w+)\s+(\d+)\b", line)
             if m:
+                names[m.group(1)] = int(m.group(2))
+    strings = {}
+    with open(os.path.join(folder, "lt32res.rc"), encoding="latin-1") as f:
+        for line in f:
+            m = re.match(r'\s*(\d+|IDS_\w+),\s*"((?:[^"]|"")*)"', line)
+            if m:
+                key = m.group(1)
+                number = int(key) if key.isdigit() else names[key]
                 text = m.group(2).replace('""', '"')
-                strings[int(m.group(1))] = text.replace("\\\\", "\\")
+                strings[number] = text.replace("\\\\", "\\")
     return strings
 
 

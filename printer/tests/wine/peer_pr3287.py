@@ -213,7 +213,7 @@ def _read(path):
 def run_pr3287(records, data_type=th.DT_SCS_DATA, lu=None, bind=True,
                timeout=60.0, options=None,
                response_flag=th.RF_ALWAYS_RESPONSE, eoj=True, trace=False,
-               settle=1.0, addr="127.0.0.1"):
+               settle=1.0, addr="127.0.0.1", lockstep=False):
     """Print one job through pr3287 and return a PeerResult.
 
     records: the job's record payloads (a list of bytes); a bytes object is
@@ -227,6 +227,8 @@ def run_pr3287(records, data_type=th.DT_SCS_DATA, lu=None, bind=True,
     before it waits for the end of the job.  eoj: end the job with
     PRINT-EOJ (else, as also with -ignoreeoj, the job ends when the host
     closes the connection).  trace: keep pr3287's trace in .trace.
+    lockstep: the host sends each record only once the response to the one
+    before has come (with ALWAYS-RESPONSE, as a real host does).
 
     Everything is bounded by ``timeout``.  When pr3287 has not started its
     print command ``settle`` seconds after the job was sent (and its
@@ -273,10 +275,18 @@ def run_pr3287(records, data_type=th.DT_SCS_DATA, lu=None, bind=True,
         wire, seqs = th.job_wire(payloads, data_type, response_flag, 0)
         session._seq = len(seqs) % th.SEQ_MODULO
         times["start"] = time.monotonic()
-        session.send(wire)
+        if lockstep:
+            session._seq = 0
+            for payload in payloads:
+                session.send_record(payload, data_type,
+                                    response_flag=response_flag)
+                if response_flag == th.RF_ALWAYS_RESPONSE:
+                    res.responses.append(session.expect_response())
+        else:
+            session.send(wire)
         if eoj:
             session.send_record(b"", th.DT_PRINT_EOJ)
-        if response_flag == th.RF_ALWAYS_RESPONSE:
+        if response_flag == th.RF_ALWAYS_RESPONSE and not lockstep:
             wanted = set(seqs)
             while wanted:
                 try:

@@ -1,9 +1,10 @@
-"""The Transfer, Wait and Misc menus through the real library: the lines of
-each request as the library answers it today (asynchronous requests, host
-notification, intercepts and file transfer answer as not built: only the
-tester's side is checked there), Convert Position both ways, Close Window
-closing a stand-in session, the three registered messages shown in their
-message boxes (XM_SYSTEMCLOSE from the stand-in's end)."""
+"""The Transfer, Wait and Misc menus through the real library: the request
+each dialog builds (its "Call:" line and the lines around it; what the
+library then does with a transfer, a notification or an intercept is in
+test_transfer_files.py and test_notify_intercepts.py), Convert Position both
+ways, Close Window closing a stand-in session, the three registered
+messages shown in their message boxes (XM_SYSTEMCLOSE from the stand-in's
+end)."""
 import os
 import re
 import sys
@@ -15,15 +16,6 @@ from tprig import (FIXTURE, Emulator, probe, Tester, tpeek, wait_for, winpath,
 def heads(lines):
     """"Call: NAME (FN)" and "Exit: NAME (FN)" of the lines, the rest whole."""
     return [l.split(", Data")[0] if l.startswith(("Call", "Exit")) else l for l in lines]
-
-
-def box_text(t):
-    boxes = wait_for(lambda: t.boxes(), 10)
-    assert boxes, "no message box"
-    hwnd, title, text = boxes[0]
-    probe("close", "#" + hwnd)
-    probe("waitgone", "#" + hwnd, 5, timeout=20)
-    return title, text
 
 
 def main():
@@ -118,11 +110,11 @@ def main():
                  "WinHLLAPIAsyncFileTransfer Received. wParam 4101, lParam 00000003")]:
             number = int(tpeek("message", name)[1])
             probe("post", t.main, number, wparam, lparam, check=True)
-            assert box_text(t) == ("Asynchronous Event Occurred", text)
+            assert t.take_box() == ("Asynchronous Event Occurred", text)
         assert len(t.log()) == count, "a notification wrote to the log"
         t.shot("host-requests.png")
         emu.cmd("quit")
-        assert box_text(t) == ("Asynchronous Event Occurred", "XM_SYSTEMCLOSE Received")
+        assert t.take_box() == ("Asynchronous Event Occurred", "XM_SYSTEMCLOSE Received")
     print("ok")
     return 0
 

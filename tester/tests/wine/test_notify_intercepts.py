@@ -9,15 +9,10 @@ import re
 import sys
 import time
 
-from tprig import FIXTURE, Emulator, probe, Tester, wait_for
+from tprig import FIXTURE, Emulator, exit_code, probe, Tester, wait_for
 
 WM_SYSCOMMAND, SC_CLOSE = 0x0112, 0xF060
 PF3 = 258           # emulator key codes: PF1 is 256
-
-
-def code(line):
-    """The return code of an "Exit:" line (its PsPos)."""
-    return int(re.search(r"PsPos (\d+), $", line).group(1))
 
 
 def handle(line):
@@ -26,13 +21,9 @@ def handle(line):
     return m.group(1)
 
 
-def take_box(t, seconds=15):
-    boxes = wait_for(lambda: t.boxes(), seconds)
-    assert boxes, "no message box"
-    hwnd, title, text = boxes[0]
-    assert title == "Asynchronous Event Occurred", boxes
-    probe("close", "#" + hwnd)
-    probe("waitgone", "#" + hwnd, 5, timeout=20)
+def take_box(t):
+    title, text = t.take_box()
+    assert title == "Asynchronous Event Occurred", title
     return text
 
 
@@ -45,7 +36,7 @@ def codes(t, requests):
     out = []
     for command, caption, inputs, radios in requests:
         lines = t.request(command, caption, inputs, radios=radios)
-        out.append(code(lines[1]))
+        out.append(exit_code(lines[1]))
     return out
 
 
@@ -66,7 +57,7 @@ def main():
         # asynchronous, on both: PS and OIA together, then the OIA alone
         lines = t.request(9010, "Start Host Notification", {127: "A"}, 3,
                           radios=[130], checks=[156])
-        assert code(lines[1]) == 0, lines
+        assert exit_code(lines[1]) == 0, lines
         h = handle(lines[2])
         assert not wait_for(lambda: t.boxes(), 1), "a notice without an update"
         emu.set(0, "wHostUpdate", 0x0F)
@@ -88,7 +79,7 @@ def main():
                                         t.log()[before].split("Data: ")[1]], t.log()[before:]
             assert take_box(t) == completion(h, 0x00150017)
             lines = t.wait_log(before + 2)[before:]
-            assert lines[1].startswith("Exit: Pause  (18)") and code(lines[1]) == 0, lines
+            assert lines[1].startswith("Exit: Pause  (18)") and exit_code(lines[1]) == 0, lines
             dlg.cancel()
             dlg.wait_closed()
         assert codes(t, [(9030, "Stop Host Notification", A, ()),

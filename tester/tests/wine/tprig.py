@@ -86,6 +86,13 @@ def clipboard():
     return out if rc == 0 else None
 
 
+def exit_code(line):
+    """The return code of an "Exit:" line (its PsPos)."""
+    m = re.search(r"PsPos (\d+), $", line)
+    assert m, line
+    return int(m.group(1))
+
+
 def normalised(line):
     """A log line with its data buffer's address as "*"."""
     return re.sub(r"Data: [0-9a-f]+,", "Data: *,", line)
@@ -229,6 +236,15 @@ class Tester:
         """(hwnd, title, text) of the message boxes the tester owns."""
         return [(b[0], b[1], b[2]) for b in message_boxes()
                 if len(b) >= 4 and int(b[3], 16) == self.main_hwnd]
+
+    def take_box(self, seconds=15):
+        """(title, text) of the first message box that opens; closes it."""
+        boxes = wait_for(lambda: self.boxes(), seconds)
+        assert boxes, "no message box"
+        hwnd, title, text = boxes[0]
+        probe("close", "#" + hwnd)
+        probe("waitgone", "#" + hwnd, 5, timeout=20)
+        return title, text
 
     def close(self):
         probe("close", self.main)
