@@ -112,6 +112,8 @@ case "${1:-}" in
     echo "== end-to-end speed against the peer printer emulator"
     python3 printer/tests/wine/bench_lu1_vs_pr3287.py --receive-size 0 || rc=1
     python3 printer/tests/wine/bench_lu1_vs_pr3287.py || rc=1
+    python3 printer/tests/wine/bench_lu3_lockstep.py || rc=1
+    python3 printer/tests/wine/bench_scs_100mb.py || rc=1
     exit $rc
     ;;
   demo)

@@ -1,12 +1,12 @@
 // The state of the host's print job that the decoders and the platform's
 // job routines share.
+#include "lx_ids.h"
 #include "lx_platform.h"
 #include "lx_session.h"
 
 namespace lx {
 
 namespace {
-constexpr int kReadyStatus = 63;
 }
 
 bool jobFailed = false;
@@ -29,7 +29,7 @@ void ResetJobState() {
     activeLuType = 0;
     cancelJob = false;
     jobFailed = false;
-    ShowStatus(kReadyStatus);
+    ShowStatus(IDS_READY);
 }
 
 }  // namespace lx

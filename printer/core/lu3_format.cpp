@@ -3,6 +3,7 @@
 // buffer's own FF, NL, CR and EM).
 #include <cstring>
 
+#include "lx_ids.h"
 #include "ds3270.h"
 #include "ds3270_internal.h"
 #include "lx_platform.h"
@@ -18,7 +19,6 @@ constexpr uint8_t kCarriageReturn = 0x0D;
 constexpr uint8_t kNewLine = 0x15;
 constexpr uint8_t kEndOfMedium = 0x19;
 constexpr uint8_t kEbcdicBlank = 0x40;
-constexpr int kPrintingStatus = 64;
 constexpr int kKeepPositionFormat = 310;
 // Display bits of a field attribute that mean non-display, non-print.
 constexpr uint8_t kDisplayBits = 0x0C;
@@ -255,7 +255,7 @@ void Formatted(PrinterSession* s, Lu3Output* o, int lineLength) {
 int FormatLu3Print(PrinterSession* session) {
     if (cancelJob) return 1;
     activeLuType = 3;
-    ShowStatus(kPrintingStatus);
+    ShowStatus(IDS_PRINTING);
     if (HostPrintJob(3) == nullptr) {
         // The job's output failed: the record is answered so.
         decodeError = 1;

@@ -2,6 +2,7 @@
 // CR, LF, FF, blank and ESC bytes of the open print job.
 #include "scs.h"
 
+#include "lx_ids.h"
 #include "lx_platform.h"
 #include "lx_session.h"
 #include "scs_internal.h"
@@ -124,7 +125,7 @@ void ProcessScsStream(const uint8_t* data, int length,
     (void)session;
     if (cancelJob) return;
     activeLuType = 1;
-    ShowStatus(64);
+    ShowStatus(IDS_PRINTING);
     if (HostPrintJob(1) == nullptr) {
         // The job's output failed: its records are answered so.
         scsDecodeError = 1;

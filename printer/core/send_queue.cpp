@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "lx_ids.h"
 #include "lx_platform.h"
 #include "lx_session.h"
 #include "telnet.h"
@@ -15,7 +16,6 @@ namespace {
 constexpr int kWouldBlock = 10035;
 constexpr int kBadHandle = 10009;
 constexpr int kNotSocket = 10038;
-constexpr int kSendFailedString = 52;
 constexpr int kResponsesFunction = 2;
 constexpr int kFirstQueueBlock = 4096;
 
@@ -109,7 +109,7 @@ int FlushSendQueue(int sessionIndex) {
         if (rc < 0) {
             if (error == kWouldBlock) return 0;
             if (error == kBadHandle || error == kNotSocket) return 1;
-            ShowNlsMessage(kSendFailedString, error, kIconError);
+            ShowNlsMessage(IDS_SEND_FAILED, error, kIconError);
             return 1;
         }
         if (rc > b->queueLength) rc = b->queueLength;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "lx_ids.h"
 #include "lx_platform.h"
 #include "lx_session.h"
 #include "telnet.h"
@@ -19,7 +20,6 @@ enum ReceiveState { kData = 0, kCommand = 1, kOption = 2, kSubneg = 3,
 constexpr int kHeaderSize = 5;
 constexpr uint8_t kNoResponse = 0, kErrorResponse = 1, kAlwaysResponse = 2;
 constexpr uint8_t kCommandReject = 0;      // negative response / status code
-constexpr int kRecordDroppedString = 88;
 
 // Record bytes are kept in 3270 mode and, because every TN3270E record
 // carries its own header, whenever TN3270E is in force: an NVT-DATA
@@ -163,7 +163,7 @@ void DropRecord(PrinterSession* s, TelnetBlock* b, int pending) {
                 s->sessionIndex, kReceiveBufferSize);
     if (!b->dropShown) {
         b->dropShown = 1;
-        ShowNlsMessage(kRecordDroppedString, kReceiveBufferSize, kIconError);
+        ShowNlsMessage(IDS_RECORD_DROPPED, kReceiveBufferSize, kIconError);
     }
 }
 

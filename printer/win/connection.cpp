@@ -26,16 +26,16 @@ void ShowNlsText(HWND owner, const char* text, UINT icon) {
 }
 
 void ShowHostNameError(const char* name) {
-    if (!FirstShowing(36)) return;
+    if (!FirstShowing(IDS_HOST_NOT_RESOLVED)) return;
     char text[kMessageSize];
-    FormatNlsString(text, sizeof text, 36, "%s", name);
+    FormatNlsString(text, sizeof text, IDS_HOST_NOT_RESOLVED, "%s", name);
     ShowNlsText(mainWindow, text, MB_ICONERROR);
 }
 
 void ShowSocketError() {
-    if (!FirstShowing(37)) return;
+    if (!FirstShowing(IDS_NO_SOCKET)) return;
     char text[kMessageSize];
-    FormatNlsString(text, sizeof text, 37, "");
+    FormatNlsString(text, sizeof text, IDS_NO_SOCKET, "");
     ShowNlsText(mainWindow, text, MB_ICONERROR);
 }
 
@@ -96,7 +96,7 @@ void ShowConnectionError(int number, int code, UINT icon) {
 }
 
 void PostConnectFailed() {
-    if (!FirstShowing(20)) return;
+    if (!FirstShowing(IDS_CONNECT_CANCELLED)) return;
     HWND window = SocketWindow(GetPrinterSession(0));
     if (window) PostMessageA(window, UM_CONNECT_FAILED, 0, 0);
 }
@@ -121,7 +121,7 @@ int InitWinSock(HWND mainWnd) {
     int rc = WSAStartup(MAKEWORD(1, 1), &data);
     if (rc != 0) {
         char text[kMessageSize];
-        FormatNlsString(text, sizeof text, 13, "%i", rc);
+        FormatNlsString(text, sizeof text, IDS_NETWORK_NOT_STARTED, "%i", rc);
         ShowNlsText(mainWnd, text, MB_ICONERROR);
         return 1;
     }
@@ -225,7 +225,7 @@ void ConnectNextAddress(PrinterSession* s) {
             int error = WSAGetLastError();
             CloseSessionSocket(b);
             CloseConnectProgress(true);
-            ShowConnectionError(38, error, MB_ICONERROR);
+            ShowConnectionError(IDS_SELECT_FAILED, error, MB_ICONERROR);
             return;
         }
 
@@ -243,16 +243,16 @@ void ConnectNextAddress(PrinterSession* s) {
             if (error != kErrWouldBlock && error != kErrInProgress) {
                 CloseSessionSocket(b);
                 CloseConnectProgress(true);
-                ShowConnectionError(39, error, MB_ICONERROR);
+                ShowConnectionError(IDS_CONNECT_FAILED, error, MB_ICONERROR);
                 return;
             }
         }
 
         if (!ConnectProgressOpen()) {
             char text[256];
-            FormatNlsString(text, sizeof text, 40, "%s", s->hostAddress);
+            FormatNlsString(text, sizeof text, IDS_CONNECTING_TO, "%s", s->hostAddress);
             SetConnectProgressText(text);
-            ShowConnectProgress(s, LoadNlsString(41));
+            ShowConnectProgress(s, LoadNlsString(IDS_CONNECTING));
         } else {
             ResetConnectProgress();
         }
@@ -330,10 +330,10 @@ int NetSend(int sessionIndex, const uint8_t* data, int length, int* error) {
                   reinterpret_cast<const char*>(data), length, 0);
     if (rc != SOCKET_ERROR) return rc;
     int code = WSAGetLastError();
-    // The send queue shows string 52 for every other error; a connection
+    // The send queue shows IDS_SEND_FAILED for every other error; a connection
     // shows it once, later failures are reported as the quiet kind.
     if (code != kErrWouldBlock && code != kErrBadHandle && code != kErrNotSocket &&
-        !FirstShowing(52))
+        !FirstShowing(IDS_SEND_FAILED))
         code = kErrNotSocket;
     if (error) *error = code;
     return -1;

@@ -34,7 +34,7 @@ bool FirstShowing(int number);
 // Message box of string `number` formatted with an error code, owned by
 // the main window, caption appCaption; once per connection.
 void ShowConnectionError(int number, int code, UINT icon);
-// Post UM_CONNECT_FAILED (string 20), once per connection.
+// Post UM_CONNECT_FAILED (IDS_CONNECT_CANCELLED), once per connection.
 void PostConnectFailed();
 HWND SocketWindow(PrinterSession* session);
 
@@ -56,13 +56,13 @@ void LeaveSocketWork();
 // ---- connect_popup.cpp ----
 bool RegisterConnectPopupClass();
 void UnregisterConnectPopupClass();
-// Text shown by the next popup (string 40 with the address).
+// Text shown by the next popup (IDS_CONNECTING_TO with the address).
 void SetConnectProgressText(const char* text);
 void ShowConnectProgress(PrinterSession* session, const char* title);
 bool ConnectProgressOpen();
 void ResetConnectProgress();      // UM_RESET_CONNECT_TIMER
 void StopConnectProgressTimer();
-// Quiet: just close.  Not quiet (Cancel, a failed connect): string 20
+// Quiet: just close.  Not quiet (Cancel, a failed connect): IDS_CONNECT_CANCELLED
 // follows.
 void CloseConnectProgress(bool quiet);
 

@@ -126,7 +126,7 @@ INT_PTR CALLBACK AboutDlgProc(HWND, UINT, WPARAM, LPARAM);
 int HasText(const char* text);
 // Every CR of the text becomes a NUL, in place; returns the text.
 char* CrToNul(char* text);
-// "driver's paper name, size text" of the settings' paper, or string 60.
+// "driver's paper name, size text" of the settings' paper, or IDS_DEFAULT_PAPER.
 const char* PaperDescription(const char* driver, const char* device,
                              const char* port, const DEVMODEA* settings,
                              char* out, size_t outSize);

@@ -229,10 +229,12 @@ void ShowConnectionState(int connected) {
     if (connected) {
         size_t n = std::strlen(state);
         if (IsTn3270eActive(session))
-            std::snprintf(state + n, sizeof state - n, " (%s)", LoadNlsString(IDS_TN3270E));
+            std::snprintf(state + n, sizeof state - n, " (%s)",
+                          LoadNlsString(IDS_TN3270E));
         n = std::strlen(state);
         if (session->tn3270Mode == 0)
-            std::snprintf(state + n, sizeof state - n, " (%s)", LoadNlsString(IDS_NVT_MODE));
+            std::snprintf(state + n, sizeof state - n, " (%s)",
+                          LoadNlsString(IDS_NVT_MODE));
     }
     SetItemText(IDC_CONNTEXT, state);
     ShowStatus(statusTextId);

@@ -112,8 +112,8 @@ void FillJobRequest(JobRequest* r, int documentString, int luType) {
     r->bypassGdi = profile.bypassGdi ? 1 : 0;
     CopyField(r->fileName, profile.printFilename);
     if (documentString == IDS_LU_JOB_NAME)
-        FormatNlsString(r->documentName, sizeof r->documentName, IDS_LU_JOB_NAME, "%i",
-                        luType);
+        FormatNlsString(r->documentName, sizeof r->documentName,
+                        IDS_LU_JOB_NAME, "%i", luType);
     else
         CopyField(r->documentName, LoadNlsString(documentString));
     r->units = profile.units;

@@ -8,7 +8,6 @@
 
 namespace lx {
 
-
 // The parameter block of one job.
 struct JobRequest {
     HWND owner;                  // parent of error message boxes

@@ -454,7 +454,8 @@ bool LoadProfile(const char* file) {
     p.lu1DiscardTransparent = ReadOnOffSetting(kSection, "LU1 Discard Transparent", 0, file);
     p.lu1IgnoreVcs = ReadOnOffSetting(kSection, "LU1 Ignore VCS", 0, file);
     p.lu1TransparentIsAscii = ReadOnOffSetting(kSection, "LU1 Transparent Is Ascii", 0, file);
-    p.lu1HonorFormat = ReadIntSetting(kSection, "LU1 Honor Format", IDC_LU1_HONOR309, file);
+    p.lu1HonorFormat =
+        ReadIntSetting(kSection, "LU1 Honor Format", IDC_LU1_HONOR309, file);
     p.lu3DoubleSpaced = ReadOnOffSetting(kSection, "LU3 Double Spaced", 0, file);
     p.lu3UpperCase = ReadOnOffSetting(kSection, "LU3 Upper Case", 0, file);
     p.lu3SuppressInitialFF = ReadOnOffSetting(kSection, "LU3 Suppress Initial FF", 1, file);

@@ -98,7 +98,7 @@ void OnConnectComplete(HWND, PrinterSession* s, int error) {
     // The attempt has failed for good: its socket is of no further use.
     CloseSessionSocket(GetTelnetBlock(s->sessionIndex));
     StopConnectProgressTimer();
-    ShowConnectionError(42, error, MB_ICONINFORMATION);
+    ShowConnectionError(IDS_CONNECTION_LOST, error, MB_ICONINFORMATION);
     CloseConnectProgress(false);
 }
 
@@ -148,7 +148,7 @@ bool ReceiveOnce(PrinterSession* s, TelnetBlock* b, int* asked, int* got) {
     if (rc == SOCKET_ERROR) {
         if (error != kErrWouldBlock && error != kErrBadHandle &&
             error != kErrNotSocket)
-            ShowConnectionError(53, error, MB_ICONERROR);
+            ShowConnectionError(IDS_RECEIVE_FAILED, error, MB_ICONERROR);
         return false;
     }
     if (rc == 0) return false;           // the close notification follows
@@ -181,16 +181,6 @@ void ReceiveFromHost(PrinterSession* s) {
         b->readPaused = 1;
         return;
     }
-    // Every receive that leaves data waiting has the notification posted
-    // again, so a read that took several receives leaves notifications
-    // behind with nothing to read.  A receive costs trips to the system
-    // where asking how much is waiting does not: those end here.  (The
-    // last receive, which found the socket empty, keeps the notification
-    // armed for the next data.)
-    u_long waiting = 0;
-    if (ioctlsocket(static_cast<SOCKET>(b->socket), FIONREAD, &waiting) == 0 &&
-        waiting == 0)
-        return;
     // A read that filled what was asked for usually leaves more waiting:
     // take a few more before going back to the message loop, which costs
     // far more per event than a receive.

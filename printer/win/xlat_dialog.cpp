@@ -12,7 +12,8 @@ namespace lx {
 namespace {
 
 constexpr int kHalves = 2;
-constexpr int kFirstRowId[kHalves] = {IDC_XLAT_PC_ROWS, IDC_XLAT_HOST_ROWS};   // three codes, three values
+// three codes, then three values
+constexpr int kFirstRowId[kHalves] = {IDC_XLAT_PC_ROWS, IDC_XLAT_HOST_ROWS};
 constexpr int kEditId[kHalves] = {IDC_XLAT_PC_EDIT, IDC_XLAT_HOST_EDIT};
 constexpr int kScrollId[kHalves] = {IDC_XLAT_PC_SCROLL, IDC_XLAT_HOST_SCROLL};
 constexpr int kDecimalView = IDC_XLAT_DECIMAL;
