@@ -58,18 +58,18 @@ env_down() { testenv/wine-down.sh "$build" || true; }
 run_fuzzers() {  # every target of every subsystem for a bounded time, all at once
   local secs=${LX_FUZZ_SECONDS:-45} pids=() rc=0
   mkdir -p "$build/fuzz/out"
+  # Seeds kept in the tree (SUBSYSTEM/.../tests/fuzz/corpus/NAME) are read;
+  # what a run finds goes to the build tree's corpus.  NAME.options beside
+  # corpus/ holds extra flags (-max_len=...).
+  local fuzz_dirs
+  fuzz_dirs=$(find "$top" -path "$top/build*" -prune -o -type d -path '*/tests/fuzz' -print)
   for f in $(find "$build/fuzz" -path "$build/fuzz/googletest" -prune -o \
                -type f -name 'fuzz_*' -perm -u+x -print | sort); do
-    local name; name=$(basename "$f")
-    # Seeds kept in the tree (SUBSYSTEM/.../tests/fuzz/corpus/NAME) are read;
-    # what a run finds goes to the build tree's corpus.  NAME.options in the
-    # same folder as the seeds' parent holds extra flags (-max_len=...).
-    local seeds=() opts=()
-    for d in $(find "$top" -path "$top/build*" -prune -o -type d \
-                 -path "*/tests/fuzz/corpus/$name" -print); do seeds+=("$d"); done
-    for o in $(find "$top" -path "$top/build*" -prune -o -type f \
-                 -path "*/tests/fuzz/$name.options" -print); do
-      read -r -a opts <"$o"
+    local name seeds=() opts=()
+    name=$(basename "$f")
+    for d in $fuzz_dirs; do
+      [ -d "$d/corpus/$name" ] && seeds+=("$d/corpus/$name")
+      [ -f "$d/$name.options" ] && read -r -a opts <"$d/$name.options"
     done
     mkdir -p "$build/fuzz/corpus/$name"
     "$f" -max_total_time="$secs" -rss_limit_mb=2048 -print_final_stats=1 "${opts[@]}" \

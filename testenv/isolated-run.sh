@@ -8,7 +8,8 @@
 set -uo pipefail
 rig=${LX_RIG:?"LX_RIG is not set: source BUILD/run/env from wine-up.sh first"}
 name=$(basename "${!#}"); name=${name%.*}
-dir=$(mktemp -d "$rig/iso/$name.XXXX" 2>/dev/null || { mkdir -p "$rig/iso"; mktemp -d "$rig/iso/$name.XXXX"; })
+mkdir -p "$rig/iso"
+dir=$(mktemp -d "$rig/iso/$name.XXXX")
 
 # The X server picks a free display itself and writes its number on fd 3.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" \
@@ -16,6 +17,10 @@ Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" \
 xpid=$!
 for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.05; done
 display=":$(head -n1 "$dir/display" | tr -d '[:space:]')"
+if [ "$display" = ":" ]; then
+  echo "isolated-run: the X server did not start" >&2; cat "$dir/xvfb.log" >&2
+  kill "$xpid" 2>/dev/null; exit 1
+fi
 
 # The system folders (most of the prefix's size, never written by a test)
 # are hard links; the rest is copied.
