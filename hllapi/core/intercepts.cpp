@@ -119,7 +119,8 @@ int HllStartCloseIntercept(HllCall& call) {
     SessionBlockView block;
     if (int code = SessionOfLetter(call.context, call.data, &index, &block)) return code;
     FreeAsyncRequest(call.context, nullptr, index, HLL_START_CLOSE_INTERCEPT);
-    if (call.data) std::memset(call.data + 1, 0, 4);
+    // Bytes 1-4 are cleared, none past the caller's length word.
+    for (int i = 1; call.data && i <= 4 && i < call.length; ++i) call.data[i] = 0;
     StartCloseIntercept(block);
     return HLLRC_OK;
 }

@@ -3,6 +3,7 @@
 
 #include "handlers.h"
 #include "ps_view.h"
+#include "session_lookup.h"
 #include "session_parms.h"
 #include "session_window.h"
 
@@ -33,8 +34,8 @@ int Disconnect(HLLContext* context) {
     if (!context->bConnected) {
         code = HLLRC_NOT_CONNECTED;
     } else {
-        SessionBlockView block = inRange ? GetSessionBlock(index) : SessionBlockView();
-        if (block.IsNull() || block.Size() < kScbMinimumSize) {
+        SessionBlockView block = UsableBlock(index);
+        if (block.IsNull()) {
             code = HLLRC_SYSTEM_ERROR;
         } else {
             HLLSessionEntry& entry = sessionEntries[index];
@@ -113,8 +114,8 @@ int HllCloseSession(HllCall& call) {
     int index = -1;
     int code = FindSessionIndex(context, UpperLetter(call.data), true, &index);
     if (code) return code;
-    SessionBlockView block = GetSessionBlock(index);
-    if (block.IsNull() || block.Size() < kScbMinimumSize) return HLLRC_SYSTEM_ERROR;
+    SessionBlockView block = UsableBlock(index);
+    if (block.IsNull()) return HLLRC_SYSTEM_ERROR;
     HLLSessionEntry& entry = sessionEntries[index];
     ReleaseConnection(block, entry);
     PlatformPostMessage(SessionWindow(block), kMessageClose, 0, 0);

@@ -6,9 +6,6 @@
 
 namespace lx {
 
-namespace {
-}
-
 bool jobFailed = false;
 
 PrintJob* HostPrintJob(int luType) {

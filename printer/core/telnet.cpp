@@ -142,21 +142,18 @@ void AnswerDroppedRecord(PrinterSession* s, TelnetBlock* b) {
     b->dropRecord = 0;
     if (HasOption(b->myOptions, kOptTn3270e)) {
         const uint8_t* h = b->dropHeader;
-        if (b->dropHeaderLength == kHeaderSize &&
-            (h[0] == kType3270Data || h[0] == kTypeScsData) &&
+        if ((h[0] == kType3270Data || h[0] == kTypeScsData) &&
             (h[2] == kErrorResponse || h[2] == kAlwaysResponse))
             SendTn3270eResponse(s, 1, h[4], h[3], kCommandReject);
     } else if (s->tn3270Mode) {
         SendPrinterStatus(s, 1, kCommandReject);
     }
-    b->dropHeaderLength = 0;
 }
 
-// Start skipping the record that fills the buffer: keep its header.
-void DropRecord(PrinterSession* s, TelnetBlock* b, int pending) {
-    b->dropHeaderLength = pending < kHeaderSize ? pending : kHeaderSize;
-    std::memcpy(b->dropHeader, b->receiveBuffer,
-                static_cast<size_t>(b->dropHeaderLength));
+// Start skipping the record that fills the buffer: keep its header (no
+// more of it is kept from here on).
+void DropRecord(PrinterSession* s, TelnetBlock* b) {
+    std::memcpy(b->dropHeader, b->receiveBuffer, sizeof b->dropHeader);
     b->dropRecord = 1;
     if (traceOn)
         tprintf("[%i] Record longer than %i bytes dropped.\r\n",
@@ -283,7 +280,7 @@ void TelnetReceive(int sessionIndex, TelnetBlock* b) {
     const int pending = static_cast<int>(out - start);
     if (pending > kReceiveBufferSize) {
         // Longer than a record may be: skip the rest up to its IAC EOR.
-        DropRecord(s, b, pending);
+        DropRecord(s, b);
         out = start;
     }
     const int room = b->receiveSize - static_cast<int>(out - start);

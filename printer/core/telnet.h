@@ -56,7 +56,6 @@ struct TelnetBlock {
     // TN3270E header is kept for the answer.
     int32_t dropRecord;
     uint8_t dropHeader[5];
-    int32_t dropHeaderLength;
     int32_t dropShown;                // the loss was shown this connection
 };
 

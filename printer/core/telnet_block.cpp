@@ -24,7 +24,6 @@ void ReleaseTelnetBuffers(TelnetBlock* block) {
     block->receiveSize = 0;
     block->receiveMax = 0;
     block->dropRecord = 0;
-    block->dropHeaderLength = 0;
     ReleaseSendQueue(block);
 }
 

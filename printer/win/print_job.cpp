@@ -131,8 +131,8 @@ void FillJobRequest(JobRequest* r, int documentString, int luType) {
 }
 
 PrintJob* StartPrintJob(int luType) {
-    // Not while other print work dispatches messages: the caller tries
-    // again with its next data.
+    // Not while other print work dispatches messages (the socket work
+    // that decodes the host's data waits for that work to end).
     if (!EnterJobWork()) return nullptr;
     FillJobRequest(&jobRequest, IDS_LU_JOB_NAME, luType);
     PrintJob* job = OpenPrintJob(&jobRequest);

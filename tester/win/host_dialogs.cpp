@@ -45,14 +45,17 @@ const int kTwoOptions[5] = {IDC_OPTION1, IDC_OPTION2};
 
 void ShortNameSetUp(HWND dialog) { SetUpEdit(dialog, IDC_PSSHORTNAME, 1, " "); }
 
-void StartHostNotifySetUp(HWND dialog) {
+// A short name and a group of options, the first marked; button 1 issues
+// the letter, the marked option and the async box.
+template <const int* group>
+void LetterOptionSetUp(HWND dialog) {
     ShortNameSetUp(dialog);
-    CheckRadioGroup(dialog, kUpdatesOn, IDC_OPTION1);
+    CheckRadioGroup(dialog, group, IDC_OPTION1);
 }
-void StartHostNotifyRun(HWND dialog) {
-    DoStartHostNotify(ReadLetter(dialog, IDC_PSSHORTNAME),
-                      kUpdatesOn[GetCheckedRadio(dialog, kUpdatesOn)],
-                      IsChecked(dialog, IDC_ASYNC));
+template <const int* group, void (*issue)(uint8_t, int, int)>
+void LetterOptionRun(HWND dialog) {
+    issue(ReadLetter(dialog, IDC_PSSHORTNAME), group[GetCheckedRadio(dialog, group)],
+          IsChecked(dialog, IDC_ASYNC));
 }
 
 void StartCloseInterceptRun(HWND dialog) {
@@ -60,15 +63,6 @@ void StartCloseInterceptRun(HWND dialog) {
     if (letter) DoCloseIntercept(41, letter, IsChecked(dialog, IDC_ASYNC));
 }
 
-void TwoOptionSetUp(HWND dialog) {
-    ShortNameSetUp(dialog);
-    CheckRadioGroup(dialog, kTwoOptions, IDC_OPTION1);
-}
-void StartKeyInterceptRun(HWND dialog) {
-    DoStartKeyIntercept(ReadLetter(dialog, IDC_PSSHORTNAME),
-                        kTwoOptions[GetCheckedRadio(dialog, kTwoOptions)],
-                        IsChecked(dialog, IDC_ASYNC));
-}
 void PostInterceptStatusRun(HWND dialog) {
     DoPostInterceptStatus(ReadLetter(dialog, IDC_PSSHORTNAME),
                           kTwoOptions[GetCheckedRadio(dialog, kTwoOptions)] == IDC_OPTION1);
@@ -175,7 +169,8 @@ const DialogRow hostDialogs[] = {
     {IDM_WAIT, {"WAIT", WaitSetUp, WaitRun, true, nullptr, nullptr}},
     {IDM_PAUSE, {"PAUSE", PauseSetUp, PauseRun, true, nullptr, nullptr}},
     {IDM_STARTHOSTNOTIFY,
-     {"STARTHOSTNOTIFY", StartHostNotifySetUp, StartHostNotifyRun, false, nullptr, nullptr}},
+     {"STARTHOSTNOTIFY", LetterOptionSetUp<kUpdatesOn>,
+      LetterOptionRun<kUpdatesOn, DoStartHostNotify>, false, nullptr, nullptr}},
     {IDM_QUERYHOSTUPDATE,
      RETITLED("Query Host Update", "Query Host Update", DoQueryHostUpdate)},
     {IDM_STOPHOSTNOTIFY,
@@ -188,10 +183,11 @@ const DialogRow hostDialogs[] = {
     {IDM_STOPCLOSEINTERCEPT,
      RETITLED("Stop Close Intercept", "Stop Close Intercept", StopCloseIntercept)},
     {IDM_STARTKSINTERCEPT,
-     {"STARTKSINTERCEPT", TwoOptionSetUp, StartKeyInterceptRun, false, nullptr, nullptr}},
+     {"STARTKSINTERCEPT", LetterOptionSetUp<kTwoOptions>,
+      LetterOptionRun<kTwoOptions, DoStartKeyIntercept>, false, nullptr, nullptr}},
     {IDM_GETKEY, RETITLED("Get Key", "Get Key", DoGetKey)},
     {IDM_POSTINTERCEPTSTATUS,
-     {"POSTINTERCEPTSTATUS", TwoOptionSetUp, PostInterceptStatusRun, false, nullptr,
+     {"POSTINTERCEPTSTATUS", LetterOptionSetUp<kTwoOptions>, PostInterceptStatusRun, false, nullptr,
       nullptr}},
     {IDM_STOPKSINTERCEPT,
      RETITLED("Stop Keystroke Intercept", "Stop Intercept", DoStopKeyIntercept)},

@@ -5,8 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "../bench/counting_draw.h"
+#include "fuzz_input.h"
 #include "gr_entry.h"
 #include "gr_orders.h"
 #include "gr_session.h"
@@ -16,22 +18,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace gr;
   static CountingDraw draw;
   if (size < 20) return 0;
-  LoadOnCountingDraw(draw, static_cast<int16_t>(data[0] << 8 | data[1]),
-                     static_cast<int16_t>(data[2] << 8 | data[3]));
+  FuzzInput in{data, size};
+  const int16_t width = in.Word();
+  LoadOnCountingDraw(draw, width, in.Word());
   uint8_t active = 0;
   uint8_t record[32] = {};
-  std::memcpy(record, data + 4, 16);
+  std::memcpy(record, in.Bytes(16).data(), 16);
   GrDft3179G(GRC_DEFAULT_ATTRS, 0, 0, 0, record);
   GrDft3179G(GRC_DRAWING, 0, 0, 0, &active);
-  size_t at = 20;
-  while (at < size) {
-    size_t n = data[at++];
-    if (n == 0 || at + n > size) n = size - at;
-    if (n == 0) break;
-    uint8_t batch[256];
-    std::memcpy(batch, data + at, n);
-    GrDft3179G(GRC_ORDERS, 0, static_cast<intptr_t>(n) - 1, 0, batch);
-    at += n;
+  while (in.left > 0) {
+    // A length of 0 takes the rest of the input, at most one batch of 256.
+    size_t n = in.Byte();
+    std::vector<uint8_t> batch = in.Bytes(n == 0 ? 256 : n);
+    if (batch.empty()) break;
+    GrDft3179G(GRC_ORDERS, 0, static_cast<intptr_t>(batch.size()) - 1, 0, batch.data());
   }
   GrDft3179G(GRC_DRAWING, 0, 1, 0, &active);
   GrExitDll();

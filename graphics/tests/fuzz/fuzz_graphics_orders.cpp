@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz_input.h"
 #include "gr_draw.h"
 #include "gr_entry.h"
 #include "gr_session.h"
@@ -22,17 +23,6 @@ const uint16_t kCommands[] = {
 };
 constexpr size_t kCommandCount = sizeof kCommands / sizeof kCommands[0];
 
-struct Input {
-  const uint8_t* p;
-  size_t left;
-  uint8_t Byte() {
-    if (left == 0) return 0;
-    --left;
-    return *p++;
-  }
-  int16_t Word() { return static_cast<int16_t>(Byte() << 8 | Byte()); }
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -41,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int i = 0; i < gr::kGrWindowCount; ++i) windows[i] = (i % 5 == 4) ? 0 : 0x100 + i;
   uint8_t code[256] = {};
   gr::GrInitDll(windows, code, 1);
-  Input in{data, size};
+  FuzzInput in{data, size};
   int calls = 0;
   while (in.left > 0 && calls++ < 200) {
     const uint8_t selector = in.Byte();
@@ -63,11 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint16_t command = kCommands[selector % kCommandCount];
     if (command == gr::GRC_ORDERS) {
       // A batch of exactly the bytes given; at least one.
-      size_t n = in.Byte();
-      if (n > in.left) n = in.left;
-      std::vector<uint8_t> batch(in.p, in.p + n);
-      in.p += n;
-      in.left -= n;
+      std::vector<uint8_t> batch = in.Bytes(in.Byte());
       if (batch.empty()) continue;
       gr::GrDft3179G(command, session, static_cast<intptr_t>(batch.size() - 1), p2, batch.data());
       continue;

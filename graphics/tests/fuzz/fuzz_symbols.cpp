@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "fuzz_input.h"
 #include "gr_char_calls.h"
 #include "gr_draw.h"
 #include "gr_entry.h"
@@ -72,24 +73,6 @@ class TouchDraw final : public gr::GrDraw {
   void EndCursorDraw() override {}
 };
 
-struct Input {
-  const uint8_t* p;
-  size_t left;
-  uint8_t Byte() {
-    if (left == 0) return 0;
-    --left;
-    return *p++;
-  }
-  int16_t Word() { return static_cast<int16_t>(Byte() << 8 | Byte()); }
-  std::vector<uint8_t> Bytes(size_t n) {
-    if (n > left) n = left;
-    std::vector<uint8_t> v(p, p + n);
-    p += n;
-    left -= n;
-    return v;
-  }
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -105,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   gr::GrDft3179G(gr::GRC_WINDOW_SIZE, 0, 640, 480, setup);
   gr::GrDft3179G(gr::GRC_SESSION_SETUP, 0, 0, (size & 1) ? 2560 : 1920, setup);
   gr::GrDft3179G(gr::GRC_DRAWING, 0, 0, 0x5000, setup);
-  Input in{data, size};
+  FuzzInput in{data, size};
   for (int ops = 0; in.left > 0 && ops < 64; ++ops) {
     const uint8_t op = in.Byte();
     switch (op % 6) {

@@ -3,6 +3,7 @@
 // writes one result line per command (see README.md).
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -71,7 +72,6 @@ CallBlock MakeCall(std::istringstream& in) {
     CallBlock c;
     c.function = NewWord(fn);
     if (data != "-") {
-        c.data = NewBlock(4096, &c.bytes);
         std::string text = data == "." ? "" : data;
         if (text.rfind("x:", 0) == 0) {
             std::string hex = text.substr(2);
@@ -80,12 +80,14 @@ CallBlock MakeCall(std::istringstream& in) {
                 text += static_cast<char>(
                     std::strtoul(hex.substr(i, 2).c_str(), nullptr, 16));
         }
+        // At least 4096 bytes, and room for data longer than that.
+        c.data = NewBlock(std::max<size_t>(4096, text.size()), &c.bytes);
         std::memcpy(c.bytes->data(), text.data(), text.size());
     }
     c.length = NewWord(len.empty() ? "-" : len);
     c.rc = NewWord(pos.empty() ? "-" : pos);
     c.shown = c.length ? WordOf(c.length) : 0;
-    if (c.shown > 4096) c.shown = 4096;
+    if (c.bytes && c.shown > c.bytes->size()) c.shown = c.bytes->size();
     return c;
 }
 

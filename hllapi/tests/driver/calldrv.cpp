@@ -135,14 +135,26 @@ std::string ParseCall(const std::string& line, Call* call) {
   return ParseData(line.c_str() + used, call);
 }
 
+// The length word a call passes and the size of its data buffer (buf=N,
+// else the larger of the data and the length).
+size_t CallSize(const Call& call, WORD* length) {
+  *length = (WORD)(call.length < 0 ? call.data.size() : call.length);
+  if (call.buffer >= 0) return (size_t)call.buffer;
+  return call.data.size() > *length ? call.data.size() : *length;
+}
+
+// The call's data into the first size bytes of buffer, as much as fits.
+void FillBuffer(const Call& call, std::vector<unsigned char>& buffer, size_t size) {
+  memcpy(buffer.data(), call.data.data(), call.data.size() < size ? call.data.size() : size);
+}
+
 void RunCall(const Call& call, int thread, int seq) {
   if (!g_call) return Print(Format("R t=%d seq=%d nolibrary", thread, seq));
-  WORD length = (WORD)(call.length < 0 ? call.data.size() : call.length);
-  size_t size = call.buffer >= 0 ? (size_t)call.buffer
-                                 : (call.data.size() > length ? call.data.size() : length);
+  WORD length;
+  size_t size = CallSize(call, &length);
   std::vector<unsigned char> buffer(size + kGuardSize, kGuardByte);
   memset(buffer.data(), 0, size);
-  memcpy(buffer.data(), call.data.data(), call.data.size() < size ? call.data.size() : size);
+  FillBuffer(call, buffer, size);
   WORD function = call.function, position = call.position;
   g_call(&function, call.null ? NULL : buffer.data(), &length, &position);
   bool guard = true;
@@ -255,14 +267,13 @@ std::string RunAsync(const std::string& arg, int seq) {
     Print(Format("Q seq=%d nolibrary", seq));
     return "";
   }
-  WORD length = (WORD)(call.length < 0 ? call.data.size() : call.length);
-  size_t size = call.buffer >= 0 ? (size_t)call.buffer
-                                 : (call.data.size() > length ? call.data.size() : length);
+  WORD length;
+  size_t size = CallSize(call, &length);
   // Kept: an asynchronous request may use the data after the call.
   static std::vector<std::vector<unsigned char> > buffers;
   buffers.push_back(std::vector<unsigned char>(size + 1, 0));
   std::vector<unsigned char>& buffer = buffers.back();
-  memcpy(buffer.data(), call.data.data(), call.data.size() < size ? call.data.size() : size);
+  FillBuffer(call, buffer, size);
   WORD function = call.function, rc = call.position;
   HANDLE h = g_async(AsyncWindow(), &function, call.null ? NULL : buffer.data(), &length, &rc);
   Print(Format("Q seq=%d fn=%u handle=%lu rc=%u len=%u data=", seq, call.function,

@@ -388,6 +388,18 @@ TEST_F(Dispatch, ResetSystemEndsInterceptsAndClaims) {
     EXPECT_EQ(hl::sessionEntries[0].bWindowServices, 0);
 }
 
+// A claimed window without a data string: a length word large enough for
+// every layout must not make the window services write through null.
+TEST_F(Dispatch, WindowServicesWithoutDataString) {
+    hl::HLLContext* c = Start();
+    Connect(c);
+    ASSERT_TRUE(hl::FindEmulator());
+    c->aWindowServices[0] = 1;
+    hl::sessionEntries[0].bWindowServices = 1;
+    for (uint16_t function : {103, 104, 105})
+        EXPECT_EQ(Call(function, nullptr, 64).rc, 2) << function;
+}
+
 TEST_F(Dispatch, LoadAndUnloadLines) {
     hlfake::profile["EHLLAPI.Settings|Trace"] = "on";
     hlfake::profile["EHLLAPI.Settings|System Name"] = "veldor";

@@ -82,6 +82,19 @@ TEST_F(Notify, CloseIntercept) {
     EXPECT_EQ(Get(ScbField::iCloseRequested), 0);
 }
 
+// A string shorter than the five bytes: only what its length word holds is
+// cleared (ASan reports a write past a heap string of that length).
+TEST_F(Notify, CloseInterceptClearsWithinTheLength) {
+    for (uint16_t length : {1, 3}) {
+        std::vector<uint8_t> d(length, 0x11);
+        d[0] = 'A';
+        EXPECT_EQ(Call(41, d.data(), length).rc, 0) << length;
+        EXPECT_EQ(d, (length == 1 ? std::vector<uint8_t>{'A'}
+                                  : std::vector<uint8_t>{'A', 0, 0})) << length;
+        EXPECT_EQ(Call(43, d.data(), length).rc, 0) << length;
+    }
+}
+
 class Keys : public watchfix::Watch {};
 
 TEST_F(Keys, GetKeyUnderEachOption) {

@@ -146,6 +146,12 @@ std::string SessionCommand(Emulator& emu, const std::string& verb, Session& s, W
   long long a = 0, b = 0, c = 0, d = 0;
   auto position = [&]() { return w.next(&word) && ParsePosition(s, word, &pos); };
 
+  // A session that never started has no block yet: only the commands that
+  // leave the block alone (or look at the session's state first) run then.
+  if (!s.block && verb != "start" && verb != "close" && verb != "userclose" &&
+      verb != "window" && verb != "sendkey" && verb != "xfer" && verb != "hostfile")
+    return Err("session not started");
+
   if (verb == "text" || verb == "settext" || verb == "row") {
     if (verb == "row") {
       if (!w.number(&a) || a < 0 || a >= s.rows) return Err("bad row");

@@ -251,6 +251,23 @@ def test_start_options():
         assert ("XM_SESSIONCLOSE", C) in r.xm, r.text
 
 
+def test_unstarted_session():
+    # with -p only that profile's session starts; commands that need the
+    # block of one never started are refused, and run once it has started
+    os.environ["STANDIN_ARGS"] = "-p PROFA"
+    try:
+        with Emulator("screens_3270.txt", system="PROFTERM") as emu:
+            for line in ("text 3 0 X", "get 3 iRows", "dump 3", "poke 3 0 01",
+                         "key 3 7", "lock 3", "cursor 3 0", "clearps 3"):
+                ok, reason = emu.try_cmd(line)
+                assert not ok and "not started" in reason, (line, reason)
+            emu.cmd("start 3")
+            emu.cmd("text 3 1,0 X")
+            assert emu.cmd("read 3 1,0 1") == ["X"]
+    finally:
+        del os.environ["STANDIN_ARGS"]
+
+
 def test_bad_fixtures():
     cases = [("session A\nmodel 28x80\n", "line 2"),
              ("session A\ntype 3279\n", "line 2"),
@@ -280,7 +297,7 @@ def main():
                      test_key_queue, test_refused_commands, test_messages_and_replies,
                      test_session_close, test_close_inside_send_key, test_quit_broadcasts):
             failures += run(test, emu)
-    for test in (test_start_options, test_bad_fixtures):
+    for test in (test_start_options, test_unstarted_session, test_bad_fixtures):
         failures += run(test)
     print("%d failure(s)" % failures)
     return 1 if failures else 0

@@ -502,6 +502,9 @@ TEST_F(Telnet, OverlongRecordIsAnsweredAndReceivingGoesOn) {
         Receive(Record(c.type, c.flag, c.sequence, std::string(20001, '\xC1')));
         EXPECT_EQ(TakeSent(), c.answer) << c.sequence;
     }
+    // One that fills the buffer twice is answered by its own header.
+    Receive(Record(1, 2, 8, std::string(45000, '\xC1')));
+    EXPECT_EQ(TakeSent(), Response(true, 8, 0));
     EXPECT_EQ(fake::messages.size(), 1u);
 
     // Plain TN3270: the error status.

@@ -153,6 +153,32 @@ def run_letrix(payloads, expected_size, receive_size, timeout, send_job=burst,
     return result
 
 
+def letrix_failures(lx):
+    """What went wrong with run_letrix's job: not complete, negative
+    responses, message boxes."""
+    failures = []
+    if not lx["complete"]:
+        failures.append("LETRIX32 did not complete the job (%s)" %
+                        lx.get("error", "time-out"))
+    if lx["negative"]:
+        failures.append("LETRIX32 answered %d records negatively" %
+                        lx["negative"])
+    if lx.get("boxes"):
+        failures.append("LETRIX32 showed messages: %r" % lx["boxes"])
+    return failures
+
+
+def peer_failures(pr):
+    """What went wrong with peer_pr3287.run_pr3287's job."""
+    failures = []
+    if not pr.complete:
+        failures.append("pr3287 did not complete the job: %s" %
+                        pr.stderr.strip()[-200:])
+    if pr.negative:
+        failures.append("pr3287 answered %d records negatively" % pr.negative)
+    return failures
+
+
 def main(argv=None, output="bench_lu1.txt", label="LU1"):
     """The benchmark; its line goes to $LX_BUILD/test-output/<output>,
     headed by label."""
@@ -169,31 +195,19 @@ def main(argv=None, output="bench_lu1.txt", label="LU1"):
     pages = lines // 60
     megabytes = len(job) / 1e6
     expected = expected_output(job)
-    failures = []
 
     lx = run_letrix(payloads, len(expected), args.receive_size, args.timeout)
-    if not lx["complete"]:
-        failures.append("LETRIX32 did not complete the job (%s)" %
-                        lx.get("error", "time-out"))
-    if lx["negative"]:
-        failures.append("LETRIX32 answered %d records negatively" %
-                        lx["negative"])
+    failures = letrix_failures(lx)
     if lx["complete"] and lx["output"] != expected:
         at = next((i for i, (a, b) in enumerate(zip(lx["output"], expected))
                    if a != b), min(len(lx["output"]), len(expected)))
         failures.append("LETRIX32's print file differs from the job at byte "
                         "%d (%d bytes, %d expected)" %
                         (at, len(lx["output"]), len(expected)))
-    if lx.get("boxes"):
-        failures.append("LETRIX32 showed messages: %r" % lx["boxes"])
 
     pr = peer.run_pr3287(payloads, th.DT_SCS_DATA, bind=True,
                          timeout=args.timeout)
-    if not pr.complete:
-        failures.append("pr3287 did not complete the job: %s" %
-                        pr.stderr.strip()[-200:])
-    if pr.negative:
-        failures.append("pr3287 answered %d records negatively" % pr.negative)
+    failures += peer_failures(pr)
     same_text = None
     if lx["complete"] and pr.complete:
         same_text = peer.text_lines(lx["output"]) == peer.text_lines(pr.output)

@@ -71,25 +71,13 @@ def main(argv=None):
     args = ap.parse_args(argv)
 
     payloads = [page(n) for n in range(args.pages)]
-    failures = []
     lx = lu1.run_letrix(payloads, None, 0, args.timeout, send_job=lockstep,
                         bind=peer.BIND_IMAGE_LU3)
-    if not lx["complete"]:
-        failures.append("LETRIX32 did not complete the job (%s)" %
-                        lx.get("error", "time-out"))
-    if lx["negative"]:
-        failures.append("LETRIX32 answered %d records negatively" %
-                        lx["negative"])
-    if lx.get("boxes"):
-        failures.append("LETRIX32 showed messages: %r" % lx["boxes"])
+    failures = lu1.letrix_failures(lx)
 
     pr = peer.run_pr3287(payloads, th.DT_3270_DATA, bind=True,
                          timeout=args.timeout, lockstep=True)
-    if not pr.complete:
-        failures.append("pr3287 did not complete the job: %s" %
-                        pr.stderr.strip()[-200:])
-    if pr.negative:
-        failures.append("pr3287 answered %d records negatively" % pr.negative)
+    failures += lu1.peer_failures(pr)
     if lx["complete"] and pr.complete and \
             printed(lx["output"]) != printed(pr.output):
         failures.append("the two programs printed different text")

@@ -153,8 +153,12 @@ def connected_session(keys, body, timeout=60):
 
 
 def close_boxes():
+    """Close the message boxes that are up; returns their texts."""
+    texts = []
     for box in message_boxes():
+        texts.append(box[2])
         probe("close", "#" + box[0])
+    return texts
 
 
 # ---- files ---------------------------------------------------------------

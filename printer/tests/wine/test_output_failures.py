@@ -10,7 +10,7 @@ import unittest
 
 import print_rig as rig
 from lxwine import (BUILD, PREFIX, Letrix, drive_c, language_strings,
-                    message_boxes, probe, wait_for, winpath, write_global_ini,
+                    message_boxes, wait_for, winpath, write_global_ini,
                     write_profile)
 import scs
 import tn3270_host as th
@@ -66,16 +66,12 @@ class OutputFailureTest(unittest.TestCase):
                 self.assertTrue(failed_done.wait(60), "job 1 not answered")
                 self.assertTrue(wait_for(lambda: message_boxes(), 15), "no box")
                 time.sleep(1.0)
-                for box in message_boxes():
-                    boxes.append(box[2])
-                    probe("close", "#" + box[0])
+                boxes += rig.close_boxes()
                 between()
                 mended.set()
                 rig.ready(lx)
                 time.sleep(1.0)
-                for box in message_boxes():
-                    boxes.append(box[2])
-                    probe("close", "#" + box[0])
+                boxes += rig.close_boxes()
             (answers,), = [s.results for s in host.wait(30)]
         return answers, boxes
 

@@ -111,19 +111,20 @@ class Dialog(operator_rig.Dialog):
         hwnd = self.handle(control)
         return [text for _, text in list_box(hwnd)[3]]
 
-    def select_line(self, index, control=101):
-        """Select a line as a mouse click does: LB_SETCURSEL, then the
-        list's LBN_SELCHANGE to the dialog."""
+    def _pick_line(self, index, control, notification):
+        """LB_SETCURSEL on the list, then its notification to the dialog,
+        as the mouse does."""
         hwnd = self.handle(control)
         probe("post", hwnd, LB_SETCURSEL, index, 0, check=True)
-        probe("post", self.w, WM_COMMAND, (LBN_SELCHANGE << 16) | control,
+        probe("post", self.w, WM_COMMAND, (notification << 16) | control,
               int(hwnd[1:], 16), check=True)
 
+    def select_line(self, index, control=101):
+        """Select a line as a mouse click does (LBN_SELCHANGE)."""
+        self._pick_line(index, control, LBN_SELCHANGE)
+
     def double_click_line(self, index, control=101):
-        hwnd = self.handle(control)
-        probe("post", hwnd, LB_SETCURSEL, index, 0, check=True)
-        probe("post", self.w, WM_COMMAND, (LBN_DBLCLK << 16) | control,
-              int(hwnd[1:], 16), check=True)
+        self._pick_line(index, control, LBN_DBLCLK)
 
 
 class Tester:

@@ -12,14 +12,13 @@ Script commands and their result lines: see the forwarder's README.
 """
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "tests", "wine"))
-from hlrig import (BUILD, DLL, TOOLS, drive_c, unmanaged,  # noqa: E402,F401
-                   windows_dir, write_ini)
+from hlrig import (BUILD, DLL, TOOLS, _run_to_file, drive_c,  # noqa: E402,F401
+                   unmanaged, windows_dir, write_ini)
 
 RUNNER = os.path.join(TOOLS, "zzfwd_run.exe")
 TRACE_WIN = "C:\\zzfwd.trc"
@@ -94,15 +93,10 @@ class Forwarder:
         out = os.path.join(self.dir, "out.txt")
         if os.path.exists(out):
             os.remove(out)
-        with tempfile.TemporaryFile() as log:
-            p = subprocess.run(["wine", "zzfwd_run.exe", "script.txt",
-                                "out.txt"], cwd=self.dir,
-                               stdin=subprocess.DEVNULL, stdout=log,
-                               stderr=subprocess.STDOUT, timeout=timeout)
-            log.seek(0)
-            text = log.read().decode("latin-1")
-        if p.returncode != 0 or not os.path.exists(out):
-            fail("zzfwd_run failed (%d): %s" % (p.returncode, text))
+        rc, text = _run_to_file(["wine", "zzfwd_run.exe", "script.txt",
+                                 "out.txt"], timeout, cwd=self.dir)
+        if rc != 0 or not os.path.exists(out):
+            fail("zzfwd_run failed (%d): %s" % (rc, text))
         with open(out) as f:
             lines = [l.rstrip("\n") for l in f if l.strip()]
         if not lines or lines[-1] != "end":

@@ -66,6 +66,15 @@ def main():
     if fw.trace_lines():
         fail("trace written with tracing off: %s" % fw.trace_lines())
 
+    # Data longer than the runner's usual 4096-byte block reaches the call
+    # whole and comes back unchanged.
+    text = "AB" * 2500
+    r = Forwarder(library=False, trace=False).run(
+        ["load", "call 1 %s %d 0" % (text, len(text)), "wep"])
+    if r["call"]["rc"] != "9" or \
+            bytes.fromhex(r["call"]["data"]).decode("latin-1") != text:
+        fail("long data: %s" % r["call"].line[:80])
+
 
 if __name__ == "__main__":
     run_test(main)
