@@ -114,6 +114,10 @@ case "${1:-}" in
     python3 printer/tests/wine/bench_lu1_vs_pr3287.py || rc=1
     python3 printer/tests/wine/bench_lu3_lockstep.py || rc=1
     python3 printer/tests/wine/bench_scs_100mb.py || rc=1
+    echo "== the same with LETRIX32, its wine server and pr3287 on one CPU"
+    python3 printer/tests/wine/bench_lu1_vs_pr3287.py --receive-size 0 --one-cpu || rc=1
+    python3 printer/tests/wine/bench_lu3_lockstep.py --one-cpu || rc=1
+    python3 printer/tests/wine/bench_scs_100mb.py --one-cpu || rc=1
     exit $rc
     ;;
   demo)

@@ -123,9 +123,10 @@ void AddKeyString(Line& line, const HLLContext* context, const uint8_t* data,
     bool strEot = context->dwParmFlags & kParmStrEot;
     KeyMask mask(context);
     bool escape = false;
-    for (int i = 0; !line.Full(); ++i) {
-        if (strEot ? data[i] == static_cast<uint8_t>(context->cEOT) : i >= length)
-            break;
+    // The caller's string ends at its length; under STREOT the EOT may end
+    // it sooner.  Nothing past the length is read.
+    for (int i = 0; i < length && !line.Full(); ++i) {
+        if (strEot && data[i] == static_cast<uint8_t>(context->cEOT)) break;
         char c = static_cast<char>(data[i]);
         if (escape) {
             escape = false;

@@ -218,6 +218,15 @@ void SetScreenSize(PrinterSession* session, int useDefault) {
     }
     if (rows != session->rows || columns != session->columns ||
         session->cells != rows * columns) {
+        // Nothing is ever written past the cells in use, and what the
+        // larger size left past the new end is cleared here: so the planes
+        // are clear past the cells in use, and ClearPrinterBuffer need
+        // clear no more than those.
+        int old = session->cells > kMaxCells ? kMaxCells : session->cells;
+        if (old > rows * columns)
+            for (int p = 0; p < kPlanes; ++p)
+                std::memset(session->PrinterBuffer[p] + rows * columns, 0,
+                            static_cast<size_t>(old - rows * columns));
         session->rows = rows;
         session->columns = columns;
         session->cells = rows * columns;
@@ -225,7 +234,12 @@ void SetScreenSize(PrinterSession* session, int useDefault) {
 }
 
 void ClearPrinterBuffer(PrinterSession* session) {
-    std::memset(session->PrinterBuffer, 0, sizeof session->PrinterBuffer);
+    // The cells in use (the rest is clear already, see SetScreenSize); all
+    // of every plane when the size is not one the buffer holds.
+    int cells = session->cells;
+    if (cells < 1 || cells > kMaxCells) cells = kMaxCells;
+    for (int p = 0; p < kPlanes; ++p)
+        std::memset(session->PrinterBuffer[p], 0, static_cast<size_t>(cells));
     session->bufferAddress = 0;
     session->cursorAddress = 0;
     session->lastFieldAddress = 0;

@@ -29,6 +29,34 @@ inline int NextAddress(const PrinterSession* s, int address) {
     return address + 1 >= s->cells ? 0 : address + 1;
 }
 
+// Eight bytes at once, byte k in bits 8k to 8k+7 whatever the machine's
+// byte order, for the scans that look at eight cells or bytes in one step.
+// The marks these scans make are bit 7 of a byte, one per byte looked at.
+constexpr uint64_t kByteHighBits = 0x8080808080808080ULL;
+
+inline uint64_t LoadEight(const uint8_t* p) {
+    return static_cast<uint64_t>(p[0]) | static_cast<uint64_t>(p[1]) << 8 |
+           static_cast<uint64_t>(p[2]) << 16 | static_cast<uint64_t>(p[3]) << 24 |
+           static_cast<uint64_t>(p[4]) << 32 | static_cast<uint64_t>(p[5]) << 40 |
+           static_cast<uint64_t>(p[6]) << 48 | static_cast<uint64_t>(p[7]) << 56;
+}
+
+// A mark on every byte of x that is 0x40 or more.
+inline uint64_t MarkFromBlank(uint64_t x) {
+    return (x | x << 1) & kByteHighBits;
+}
+
+// A mark on every byte of x that is not 0.
+inline uint64_t MarkNonZero(uint64_t x) {
+    return (((x & ~kByteHighBits) + ~kByteHighBits) | x) & kByteHighBits;
+}
+
+// The number of the first marked byte of marks (which has one at least).
+inline int FirstMarkedByte(uint64_t marks) {
+    const uint64_t lowest = marks & (~marks + 1);
+    return static_cast<int>(((lowest >> 7) * 0x0001020304050607ULL) >> 56);
+}
+
 // 12-bit or 14-bit buffer address from its two operand bytes.
 inline int DecodeBufferAddress(uint8_t b1, uint8_t b2) {
     if (b1 & 0xC0) return ((b1 & 0x3F) << 6) + (b2 & 0x3F);

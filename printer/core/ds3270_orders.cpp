@@ -260,26 +260,71 @@ int Character(OrderDecoder* d, uint8_t c) {
     return kGoOn;
 }
 
+// Where a run of text goes: the planes from its first cell on, and the
+// character attributes it takes.
+struct TextCells {
+    uint8_t* chars;
+    uint8_t* fa;
+    uint8_t* attr;
+    uint8_t* ext;
+    uint8_t charAttr;
+    uint8_t charExt;
+};
+
+// The text bytes from[n] to from[n + 7] into their cells.
+inline void PutEightCells(const TextCells& t, const uint8_t* from, int n) {
+    std::memcpy(t.chars + n, from + n, 8);
+    std::memset(t.fa + n, 0, 8);
+    std::memset(t.attr + n, t.charAttr, 8);
+    std::memset(t.ext + n, t.charExt, 8);
+}
+
 // A run of text bytes (no orders, no GE) from the byte just taken: the
 // same as Character for each, up to the buffer's end at most.
 void CharacterRun(OrderDecoder* d) {
     PrinterSession* s = d->s;
-    const int start = d->at - 1;
     const int a = s->bufferAddress;
-    int limit = start + (s->cells - a);
-    if (limit > d->length) limit = d->length;
-    int end = d->at;
-    while (end < limit && d->data[end] >= 0x40 && d->data[end] != kIgnoredByte) ++end;
-    const size_t n = static_cast<size_t>(end - start);
-    std::memcpy(s->PrinterBuffer[kCharPlane] + a, d->data + start, n);
-    std::memset(s->PrinterBuffer[kFieldAttrPlane] + a, 0, n);
-    std::memset(s->PrinterBuffer[kCharAttrPlane] + a, d->current.charAttr, n);
-    std::memset(s->PrinterBuffer[kCharExtPlane] + a, d->current.charExt, n);
-    s->bufferAddress = a + static_cast<int>(n) >= s->cells ? 0 : a + static_cast<int>(n);
+    const uint8_t* from = d->data + d->at - 1;
+    int most = s->cells - a;
+    if (most > d->length - d->at + 1) most = d->length - d->at + 1;
+    const TextCells t = {s->PrinterBuffer[kCharPlane] + a,
+                         s->PrinterBuffer[kFieldAttrPlane] + a,
+                         s->PrinterBuffer[kCharAttrPlane] + a,
+                         s->PrinterBuffer[kCharExtPlane] + a,
+                         d->current.charAttr, d->current.charExt};
+    // Eight bytes a step while they are all text: 0x40 or more and not
+    // 0xFF (whose complement is not 0).  The eight the text ends in tell
+    // where it ends; else the last few bytes are looked at one by one.
+    int n = 0;
+    int end = -1;
+    while (end < 0 && most - n >= 8) {
+        const uint64_t x = LoadEight(from + n);
+        const uint64_t text = MarkFromBlank(x) & MarkNonZero(~x);
+        if (text != kByteHighBits) {
+            end = n + FirstMarkedByte(text ^ kByteHighBits);
+        } else {
+            PutEightCells(t, from, n);
+            n += 8;
+        }
+    }
+    if (end < 0)
+        for (end = n; end < most && from[end] >= 0x40 && from[end] != kIgnoredByte;)
+            ++end;
+    if (n < end && end >= 8) {
+        PutEightCells(t, from, end - 8);   // the last eight again
+        n = end;
+    }
+    for (; n < end; ++n) {
+        t.chars[n] = from[n];
+        t.fa[n] = 0;
+        t.attr[n] = t.charAttr;
+        t.ext[n] = t.charExt;
+    }
+    s->bufferAddress = a + n >= s->cells ? 0 : a + n;
     if (s->sscpLuMode) s->cursorAddress = s->bufferAddress;
     s->lastOrderWasSba = 0;
     d->previousWasOrder = false;
-    d->at = end;
+    d->at += n - 1;
 }
 
 uint8_t HighlightBits(uint8_t value) {

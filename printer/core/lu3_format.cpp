@@ -112,6 +112,89 @@ void MakePrintCodes(PrintCodes* codes) {
     }
 }
 
+// The print codes of the table's print half and the upper-case setting in
+// force, made again only when one of them differs from the last record's.
+const PrintCodes& CurrentPrintCodes() {
+    static PrintCodes codes;
+    static uint8_t madeFrom[256];
+    static int madeUpperCase = -1;
+    const int upperCase = profile.lu3UpperCase != 0;
+    if (upperCase != madeUpperCase ||
+        std::memcmp(madeFrom, xlatTable + 256, sizeof madeFrom) != 0) {
+        std::memcpy(madeFrom, xlatTable + 256, sizeof madeFrom);
+        madeUpperCase = upperCase;
+        MakePrintCodes(&codes);
+    }
+    return codes;
+}
+
+// A mark on each of the eight cells that is a field attribute or a
+// control (0x01 to 0x3F): the cells that end a run of plain text.  c and
+// f are the eight characters and field attributes.
+uint64_t MarkNotPlain(uint64_t c, uint64_t f) {
+    return (MarkNonZero(c) & ~MarkFromBlank(c)) | (f & kByteHighBits);
+}
+
+bool IsPlain(const uint8_t* chars, const uint8_t* fa, int a) {
+    return (chars[a] >= kEbcdicBlank || chars[a] == 0) &&
+           !(fa[a] & kFieldAttributeMark);
+}
+
+// The print codes of the eight characters from c at text.
+void PutEight(uint8_t* text, const uint8_t* printed, const uint8_t* c) {
+    text[0] = printed[c[0]];
+    text[1] = printed[c[1]];
+    text[2] = printed[c[2]];
+    text[3] = printed[c[3]];
+    text[4] = printed[c[4]];
+    text[5] = printed[c[5]];
+    text[6] = printed[c[6]];
+    text[7] = printed[c[7]];
+}
+
+// Where the plain cells from a on end, at stop at most.
+int PlainEnd(const uint8_t* chars, const uint8_t* fa, int a, int stop) {
+    int b = a;
+    for (; stop - b >= 8; b += 8) {
+        const uint64_t marks =
+            MarkNotPlain(LoadEight(chars + b), LoadEight(fa + b));
+        if (marks != 0) return b + FirstMarkedByte(marks);
+    }
+    if (b < stop && stop - a >= 8) {
+        // The last few: the eight up to stop, of which those before b are
+        // known to be plain.
+        const uint64_t marks =
+            MarkNotPlain(LoadEight(chars + stop - 8), LoadEight(fa + stop - 8));
+        return marks != 0 ? stop - 8 + FirstMarkedByte(marks) : stop;
+    }
+    while (b < stop && IsPlain(chars, fa, b)) ++b;
+    return b;
+}
+
+// Put out the plain cells from a on, up to stop at most, by table; returns
+// where they end.  *shown is set when one of them does not print as NUL
+// (and left set when it was).
+int PlainRun(const uint8_t* chars, const uint8_t* fa, int a, int stop,
+             const uint8_t* printed, const bool* empty, uint8_t* text,
+             bool* shown) {
+    const int b = PlainEnd(chars, fa, a, stop);
+    const uint8_t* c = chars + a;
+    const int n = b - a;
+    int k = 0;
+    for (; n - k >= 8; k += 8) PutEight(text + k, printed, c + k);
+    if (k < n && n >= 8)
+        PutEight(text + n - 8, printed, c + n - 8);   // the last eight again
+    else
+        for (; k < n; ++k) text[k] = printed[c[k]];
+    if (!*shown)
+        for (k = 0; k < n; ++k)
+            if (!empty[c[k]]) {
+                *shown = true;
+                break;
+            }
+    return b;
+}
+
 // A form feed cell: *emitted tells whether the FF was put out; returns
 // true when the cell is done, false when it is to print as a blank.
 bool FormFeed(Lu3Output* o, bool* emitted) {
@@ -129,10 +212,30 @@ void Unformatted(PrinterSession* s, Lu3Output* o, int lineLength) {
     if (traceOn) tprintf("Unformatted output follows:\r\n");
     const uint8_t* chars = s->PrinterBuffer[kCharPlane];
     const uint8_t* fa = s->PrinterBuffer[kFieldAttrPlane];
+    const PrintCodes& codes = CurrentPrintCodes();
     bool hidden = HiddenAtStart(s);
-    for (int a = 0; a < s->cells; ++a) {
+    const int cells = s->cells;
+    for (int a = 0; a < cells; ++a) {
         o->lineStart = o->length;   // no line is ever taken back here
         MakeRoom(o);
+        // The plain text up to the line's end in one go, as long as no
+        // cell of it would need room made first (there is room for this
+        // one, and each one after it takes one byte).
+        if (printColumn < lineLength && IsPlain(chars, fa, a)) {
+            const int room = kDecodedTextSize - kRoomPerCell - o->length + 1;
+            int stop = a + (lineLength - printColumn);
+            if (stop > cells) stop = cells;
+            if (stop - a > room) stop = a + room;
+            bool shown = true;          // no line is taken back here
+            const int b = PlainRun(chars, fa, a, stop,
+                                   hidden ? codes.hiddenOut : codes.out,
+                                   codes.nul, o->text + o->length, &shown);
+            o->length += b - a;
+            printColumn += b - a;
+            if (printColumn >= lineLength) NewLine(o);
+            a = b - 1;
+            continue;
+        }
         uint8_t c = chars[a];
         if (fa[a] & kFieldAttributeMark) hidden = IsHiddenField(fa[a]);
         // A non-display field's characters print as blanks.
@@ -155,8 +258,7 @@ void Unformatted(PrinterSession* s, Lu3Output* o, int lineLength) {
         // A position carried in from earlier output may already be past
         // the line length: end that line before the character.
         if (printColumn >= lineLength) NewLine(o);
-        bool wasNul;
-        Put(o, Translate(c, &wasNul));
+        Put(o, codes.out[c]);
         ++printColumn;
         if (printColumn >= lineLength) NewLine(o);
     }
@@ -169,8 +271,7 @@ void Formatted(PrinterSession* s, Lu3Output* o, int lineLength) {
     if (end <= 0 || end > s->cells) end = s->cells;
     const uint8_t* chars = s->PrinterBuffer[kCharPlane];
     const uint8_t* fa = s->PrinterBuffer[kFieldAttrPlane];
-    PrintCodes codes;
-    MakePrintCodes(&codes);
+    const PrintCodes& codes = CurrentPrintCodes();
     const bool printEmpty = profile.lu3PrintEmptyLines != 0;
     bool hidden = HiddenAtStart(s);
     // A line carried over from earlier output is never taken back.
@@ -189,26 +290,26 @@ void Formatted(PrinterSession* s, Lu3Output* o, int lineLength) {
         // The plain text of the line in one go: cells that are neither a
         // field attribute nor a control (NULs print as they are), up to
         // the line's end and the room there is.
-        int stop = a + (lineLength - column);
-        if (stop > end) stop = end;
-        if (stop - a > kDecodedTextSize - kRoomPerCell - length)
-            stop = a + (kDecodedTextSize - kRoomPerCell - length);
-        const uint8_t* const printed = hidden ? codes.hiddenOut : codes.out;
-        const bool* const empty = hidden ? codes.hiddenNul : codes.nul;
-        bool shown = false;
         int b = a;
-        while (b < stop && (chars[b] >= kEbcdicBlank || chars[b] == 0) &&
-               !(fa[b] & kFieldAttributeMark)) {
-            const uint8_t c = chars[b++];
-            text[length++] = printed[c];
-            shown |= !empty[c];
+        if (IsPlain(chars, fa, a)) {
+            int stop = a + (lineLength - column);
+            if (stop > end) stop = end;
+            if (stop - a > kDecodedTextSize - kRoomPerCell - length)
+                stop = a + (kDecodedTextSize - kRoomPerCell - length);
+            bool shown = !lineEmpty;
+            b = PlainRun(chars, fa, a, stop,
+                         hidden ? codes.hiddenOut : codes.out,
+                         hidden ? codes.hiddenNul : codes.nul, text + length,
+                         &shown);
+            length += b - a;
+            if (shown) lineEmpty = false;
+            column += b - a;
         }
-        if (shown) lineEmpty = false;
-        column += b - a;
         if (b > a) {
             a = b - 1;                   // the last cell taken
         } else {
-            // One cell that is a field attribute or a control.
+            // One cell that is a field attribute or a control (or plain
+            // text where the line or the room ends).
             uint8_t c = chars[a];
             const uint8_t f = fa[a];
             if (f & kFieldAttributeMark) hidden = IsHiddenField(f);

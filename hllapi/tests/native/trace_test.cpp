@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "emulator_link.h"
 #include "fake_platform.h"
@@ -163,14 +164,25 @@ TEST_F(Trace, LongKeyStringLineIsCutTo254) {
     EXPECT_EQ(hlfake::trace.size(), 254u + 2);
 }
 
-TEST_F(Trace, KeyStringStopsAtEotUnderStrEot) {
-    const char keys[] = "abc#def";
-    uint16_t len = 1, pos = 0;
+TEST_F(Trace, KeyStringEndsAtEotOrLengthUnderStrEot) {
     ctx->dwParmFlags = hl::kParmStrEot;
     ctx->cEOT = '#';
-    hl::TraceCall(ctx, 3, reinterpret_cast<const uint8_t*>(keys), &len, &pos);
-    std::string line = OnlyLine();
-    EXPECT_EQ(line.substr(line.size() - 16), ", KeyString: abc");
+    const struct { const char* keys; uint16_t len; const char* traced; } rows[] = {
+        {"abc#def", 7, ", KeyString: abc"},    // the EOT ends it
+        {"abc#def", 1, ", KeyString: a"},      // the length ends it first
+        {"abc", 3, ", KeyString: abc"},        // no EOT: the length
+    };
+    for (const auto& row : rows) {
+        // Exactly the caller's bytes on the heap: ASan sees any read past them.
+        std::vector<uint8_t> keys(row.keys, row.keys + row.len);
+        uint16_t len = row.len, pos = 0;
+        hlfake::trace.clear();
+        hl::TraceCall(ctx, 3, keys.data(), &len, &pos);
+        std::string line = OnlyLine();
+        std::string want = row.traced;
+        ASSERT_GE(line.size(), want.size());
+        EXPECT_EQ(line.substr(line.size() - want.size()), want) << row.keys << "/" << row.len;
+    }
 }
 
 TEST_F(Trace, QueryStatusDumpReadsNoMoreThanTheLength) {

@@ -23,7 +23,9 @@ TEST_F(Notify, StartQueryStop) {
         std::string d = c.data;
         EXPECT_EQ(Call(23, d).rc, c.rc) << c.data;
         EXPECT_EQ(Get(ScbField::iNotifyMask), c.mask) << c.data;
-        if (c.rc == 0) EXPECT_EQ(Get(ScbField::wHostUpdate), 0) << c.data;
+        if (c.rc == 0) {
+            EXPECT_EQ(Get(ScbField::wHostUpdate), 0) << c.data;
+        }
     }
     // The masked update bits: 15 only when all four are there.
     struct Update {

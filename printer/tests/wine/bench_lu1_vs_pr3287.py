@@ -13,7 +13,7 @@ bytes of the job.  pr3287's time (peer_pr3287.run_pr3287_job) runs from
 the same point to the moment its print command has written the whole job.
 
 Prints one line with both times, MB/s and the ratio, and keeps it in
-$LX_BUILD/test-output/bench_lu1.txt beside the line of the other receive
+$LX_BUILD/test-output/bench_lu1.txt beside the lines of the other receive
 size.  Exits non-zero only when a job fails
 (incomplete, a negative response, or LETRIX32's file not the expected
 bytes), never because of the speed.
@@ -27,6 +27,7 @@ the wine server).  --receive-size 0 leaves the key out, so the program
 reads 4096 bytes at a time; the result line says which size was used.
 """
 import argparse
+import contextlib
 import os
 import shutil
 import sys
@@ -35,6 +36,7 @@ import time
 
 from lxwine import (MAIN, OUTPUT, Letrix, message_boxes, probe, winpath,
                     write_global_ini, write_profile)
+import one_cpu
 import peer_pr3287 as peer
 import tn3270_host as th
 
@@ -179,6 +181,11 @@ def peer_failures(pr):
     return failures
 
 
+def placement(pin):
+    """Where the programs ran, for the result line."""
+    return pin.describe() if pin else "CPUs chosen by the system"
+
+
 def main(argv=None, output="bench_lu1.txt", label="LU1"):
     """The benchmark; its line goes to $LX_BUILD/test-output/<output>,
     headed by label."""
@@ -188,8 +195,17 @@ def main(argv=None, output="bench_lu1.txt", label="LU1"):
                     help='"Max Winsock Receive Size" for this run (0: not '
                          'set, the program\'s default 4096)')
     ap.add_argument("--timeout", type=float, default=240.0)
+    ap.add_argument("--one-cpu", action="store_true",
+                    help="run LETRIX32, its wine server and pr3287 on one "
+                         "CPU (see one_cpu.py)")
     args = ap.parse_args(argv)
+    with one_cpu.OneCpu() if args.one_cpu else contextlib.nullcontext() \
+            as pin:
+        return run(args, output, label, pin)
 
+
+def run(args, output, label, pin):
+    """main's work; pin is the OneCpu in force, or None."""
     job, lines = peer.scs_bench_job(args.megabytes)
     payloads = th.cut_job(job)
     pages = lines // 60
@@ -220,6 +236,7 @@ def main(argv=None, output="bench_lu1.txt", label="LU1"):
     receive = ("Max Winsock Receive Size %d set in LETRIX.INI" %
                args.receive_size if args.receive_size else
                "Max Winsock Receive Size not set (4096)")
+    receive += "; " + placement(pin)
     line = ("%s benchmark, %.1f MB SCS in %d records (%d lines, %d pages): "
             "LETRIX32 %s, pr3287 %s, ratio LETRIX32/pr3287 time %s "
             "(%s; trace off; same printed text: %s)"
@@ -230,19 +247,25 @@ def main(argv=None, output="bench_lu1.txt", label="LU1"):
     print(line, flush=True)
     for f in failures:
         print("FAILED: " + f, flush=True)
-    # One entry per receive size: a run replaces the entry of its own
-    # size and keeps the others.
+    keep_result(output, line, failures, "(%s;" % receive)
+    return 1 if failures else 0
+
+
+def keep_result(output, line, failures, key):
+    """The result line (and its failures) as an entry of
+    $LX_BUILD/test-output/<output>: one entry per setting, found by key in
+    its first line; a run replaces the entry of its own setting and keeps
+    the others."""
     os.makedirs(OUTPUT, exist_ok=True)
     path = os.path.join(OUTPUT, output)
     entries = []
     if os.path.exists(path):
         with open(path) as f:
             entries = [e.strip() for e in f.read().split("\n\n") if e.strip()]
-    entries = [e for e in entries if "(%s;" % receive not in e.split("\n")[0]]
+    entries = [e for e in entries if key not in e.split("\n")[0]]
     entries.append("\n".join([line] + ["FAILED: " + fail for fail in failures]))
     with open(path, "w") as f:
         f.write("\n\n".join(entries) + "\n")
-    return 1 if failures else 0
 
 
 if __name__ == "__main__":

@@ -13,19 +13,20 @@ peer_pr3287.py.  LETRIX32 prints into a print file, tracing off, at its
 default "Max Winsock Receive Size".
 
 Prints one line with both times, the round trips per second and the ratio,
-and writes it to $LX_BUILD/test-output/bench_lu3.txt.  Exits non-zero
+and keeps it in $LX_BUILD/test-output/bench_lu3.txt beside the line of the
+other placement (--one-cpu: see one_cpu.py).  Exits non-zero
 only when a job fails (incomplete, a negative response, different printed
 text), never because of the speed.
 
-    python3 bench_lu3_lockstep.py [--pages 20000]
+    python3 bench_lu3_lockstep.py [--pages 20000] [--one-cpu]
 """
 import argparse
-import os
+import contextlib
 import sys
 import time
 
-from lxwine import OUTPUT
 import bench_lu1_vs_pr3287 as lu1
+import one_cpu
 import peer_pr3287 as peer
 import scs
 import tn3270_host as th
@@ -68,7 +69,16 @@ def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--pages", type=int, default=20000)
     ap.add_argument("--timeout", type=float, default=240.0)
+    ap.add_argument("--one-cpu", action="store_true",
+                    help="LETRIX32, its wine server and pr3287 on one CPU")
     args = ap.parse_args(argv)
+    with one_cpu.OneCpu() if args.one_cpu else contextlib.nullcontext() \
+            as pin:
+        return run(args, pin)
+
+
+def run(args, pin):
+    """main's work; pin is the OneCpu in force, or None."""
 
     payloads = [page(n) for n in range(args.pages)]
     lx = lu1.run_letrix(payloads, None, 0, args.timeout, send_job=lockstep,
@@ -93,15 +103,14 @@ def main(argv=None):
     line = ("LU3 benchmark, %d pages of %d x %d, one record each, the host "
             "waiting for each response: LETRIX32 %s, pr3287 %s, ratio "
             "LETRIX32/pr3287 time %s (Max Winsock Receive Size not set "
-            "(4096); trace off)"
+            "(4096); %s; trace off)"
             % (args.pages, ROWS, COLS, rate(lx["seconds"]), rate(pr.seconds),
-               "%.2f" % ratio if ratio else "n/a"))
+               "%.2f" % ratio if ratio else "n/a", lu1.placement(pin)))
     print(line, flush=True)
     for f in failures:
         print("FAILED: " + f, flush=True)
-    os.makedirs(OUTPUT, exist_ok=True)
-    with open(os.path.join(OUTPUT, "bench_lu3.txt"), "w") as f:
-        f.write("\n".join([line] + ["FAILED: " + x for x in failures]) + "\n")
+    lu1.keep_result("bench_lu3.txt", line, failures,
+                    "(4096); %s;" % lu1.placement(pin))
     return 1 if failures else 0
 
 

@@ -11,7 +11,7 @@ $LX_BUILD/test-output/bench_scs.txt.  Exits non-zero only when a job fails
 (incomplete, a negative response, LETRIX32's file not the expected bytes),
 never because of the speed.
 
-    python3 bench_scs_100mb.py [--megabytes 100]
+    python3 bench_scs_100mb.py [--megabytes 100] [--one-cpu]
 """
 import argparse
 import sys
@@ -23,9 +23,12 @@ def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--megabytes", type=float, default=100.0)
     ap.add_argument("--timeout", type=float, default=240.0)
+    ap.add_argument("--one-cpu", action="store_true",
+                    help="LETRIX32, its wine server and pr3287 on one CPU")
     args = ap.parse_args(argv)
     return lu1.main(["--megabytes", str(args.megabytes), "--receive-size",
-                     "0", "--timeout", str(args.timeout)],
+                     "0", "--timeout", str(args.timeout)] +
+                    (["--one-cpu"] if args.one_cpu else []),
                     output="bench_scs.txt", label="SCS")
 
 

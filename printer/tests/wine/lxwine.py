@@ -19,6 +19,8 @@ import sys
 import tempfile
 import time
 
+import one_cpu
+
 BUILD = os.environ.get("LX_BUILD", os.path.join(os.path.dirname(__file__),
                                                 "../../../build/win"))
 if os.path.isdir(os.path.join(BUILD, "win")):
@@ -128,8 +130,8 @@ class Letrix:
         self.stop()
 
     def start(self):
-        self.proc = subprocess.Popen(["wine", EXE] + self.args, cwd=self.cwd,
-                                     stdout=subprocess.DEVNULL,
+        self.proc = subprocess.Popen(one_cpu.command(["wine", EXE] + self.args),
+                                     cwd=self.cwd, stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)
 
     def wait_main(self, seconds=60):

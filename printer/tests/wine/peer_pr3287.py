@@ -76,6 +76,7 @@ from typing import List, Optional
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "host"))
 import tn3270_host as th  # noqa: E402
+import one_cpu  # noqa: E402
 
 PR3287 = os.environ.get("LX_PR3287", "/usr/bin/pr3287")
 
@@ -314,8 +315,9 @@ def run_pr3287(records, data_type=th.DT_SCS_DATA, lu=None, bind=True,
     env = dict(os.environ, LC_ALL=LOCALE)
     try:
         with open(err_path, "wb") as err:
-            proc = subprocess.Popen(res.argv, stdin=subprocess.DEVNULL,
-                                    stdout=err, stderr=err, cwd=work, env=env)
+            proc = subprocess.Popen(one_cpu.command(res.argv),
+                                    stdin=subprocess.DEVNULL, stdout=err,
+                                    stderr=err, cwd=work, env=env)
         try:
             host.start()
             host.wait(timeout + 5)
