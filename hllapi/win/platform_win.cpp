@@ -9,42 +9,6 @@ uint32_t PlatformThreadId() { return GetCurrentThreadId(); }
 
 uint32_t PlatformTickCount() { return GetTickCount(); }
 
-void PlatformTimeOfDay(int* hours, int* minutes, int* seconds) {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    *hours = now.wHour;
-    *minutes = now.wMinute;
-    *seconds = now.wSecond;
-}
-
-void PlatformFatalExit(const char* text) {
-    FatalAppExitA(0, text);
-    ExitProcess(1);
-}
-
-int PlatformProfileString(const char* section, const char* key,
-                          const char* fallback, char* out, int size,
-                          const char* file) {
-    if (!out || size <= 0) return 0;
-    return static_cast<int>(
-        GetPrivateProfileStringA(section, key, fallback, out, size, file));
-}
-
-int PlatformAppendFile(const char* path, const char* bytes, int length) {
-    HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
-                           nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return -1;
-    SetFilePointer(file, 0, nullptr, FILE_END);
-    DWORD written = 0;
-    BOOL ok = WriteFile(file, bytes, static_cast<DWORD>(length), &written, nullptr);
-    CloseHandle(file);
-    return ok ? static_cast<int>(written) : -1;
-}
-
 bool PlatformAtomExists(const char* name) {
     return GlobalFindAtomA(name) != 0;
 }

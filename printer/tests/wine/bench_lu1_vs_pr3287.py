@@ -13,8 +13,8 @@ bytes of the job.  pr3287's time (peer_pr3287.run_pr3287_job) runs from
 the same point to the moment its print command has written the whole job.
 
 Prints one line with both times, MB/s and the ratio, and keeps it in
-$LX_BUILD/test-output/bench_lu1.txt beside the lines of the other receive
-size.  Exits non-zero only when a job fails
+$LX_BUILD/test-output/bench_lu1.txt beside the lines of the other settings
+(receive size, --one-cpu).  Exits non-zero only when a job fails
 (incomplete, a negative response, or LETRIX32's file not the expected
 bytes), never because of the speed.
 
@@ -27,7 +27,6 @@ the wine server).  --receive-size 0 leaves the key out, so the program
 reads 4096 bytes at a time; the result line says which size was used.
 """
 import argparse
-import contextlib
 import os
 import shutil
 import sys
@@ -181,11 +180,6 @@ def peer_failures(pr):
     return failures
 
 
-def placement(pin):
-    """Where the programs ran, for the result line."""
-    return pin.describe() if pin else "CPUs chosen by the system"
-
-
 def main(argv=None, output="bench_lu1.txt", label="LU1"):
     """The benchmark; its line goes to $LX_BUILD/test-output/<output>,
     headed by label."""
@@ -195,12 +189,9 @@ def main(argv=None, output="bench_lu1.txt", label="LU1"):
                     help='"Max Winsock Receive Size" for this run (0: not '
                          'set, the program\'s default 4096)')
     ap.add_argument("--timeout", type=float, default=240.0)
-    ap.add_argument("--one-cpu", action="store_true",
-                    help="run LETRIX32, its wine server and pr3287 on one "
-                         "CPU (see one_cpu.py)")
+    one_cpu.add_option(ap)
     args = ap.parse_args(argv)
-    with one_cpu.OneCpu() if args.one_cpu else contextlib.nullcontext() \
-            as pin:
+    with one_cpu.pinned(args.one_cpu) as pin:
         return run(args, output, label, pin)
 
 
@@ -236,7 +227,7 @@ def run(args, output, label, pin):
     receive = ("Max Winsock Receive Size %d set in LETRIX.INI" %
                args.receive_size if args.receive_size else
                "Max Winsock Receive Size not set (4096)")
-    receive += "; " + placement(pin)
+    receive += "; " + one_cpu.placement(pin)
     line = ("%s benchmark, %.1f MB SCS in %d records (%d lines, %d pages): "
             "LETRIX32 %s, pr3287 %s, ratio LETRIX32/pr3287 time %s "
             "(%s; trace off; same printed text: %s)"

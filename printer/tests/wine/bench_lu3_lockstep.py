@@ -21,7 +21,6 @@ text), never because of the speed.
     python3 bench_lu3_lockstep.py [--pages 20000] [--one-cpu]
 """
 import argparse
-import contextlib
 import sys
 import time
 
@@ -69,11 +68,9 @@ def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--pages", type=int, default=20000)
     ap.add_argument("--timeout", type=float, default=240.0)
-    ap.add_argument("--one-cpu", action="store_true",
-                    help="LETRIX32, its wine server and pr3287 on one CPU")
+    one_cpu.add_option(ap)
     args = ap.parse_args(argv)
-    with one_cpu.OneCpu() if args.one_cpu else contextlib.nullcontext() \
-            as pin:
+    with one_cpu.pinned(args.one_cpu) as pin:
         return run(args, pin)
 
 
@@ -105,12 +102,12 @@ def run(args, pin):
             "LETRIX32/pr3287 time %s (Max Winsock Receive Size not set "
             "(4096); %s; trace off)"
             % (args.pages, ROWS, COLS, rate(lx["seconds"]), rate(pr.seconds),
-               "%.2f" % ratio if ratio else "n/a", lu1.placement(pin)))
+               "%.2f" % ratio if ratio else "n/a", one_cpu.placement(pin)))
     print(line, flush=True)
     for f in failures:
         print("FAILED: " + f, flush=True)
     lu1.keep_result("bench_lu3.txt", line, failures,
-                    "(4096); %s;" % lu1.placement(pin))
+                    "(4096); %s;" % one_cpu.placement(pin))
     return 1 if failures else 0
 
 

@@ -6,8 +6,9 @@ The job and the timing are those of bench_lu1_vs_pr3287.py, only larger
 (--megabytes): lines of 100 characters, an FF every 60 lines, records of
 at most 4000 bytes with ALWAYS-RESPONSE, sent in one go.
 
-Prints one line with both times, MB/s and the ratio, and writes it to
-$LX_BUILD/test-output/bench_scs.txt.  Exits non-zero only when a job fails
+Prints one line with both times, MB/s and the ratio, and keeps it in
+$LX_BUILD/test-output/bench_scs.txt beside the line of the other placement
+(--one-cpu).  Exits non-zero only when a job fails
 (incomplete, a negative response, LETRIX32's file not the expected bytes),
 never because of the speed.
 
@@ -17,14 +18,14 @@ import argparse
 import sys
 
 import bench_lu1_vs_pr3287 as lu1
+import one_cpu
 
 
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--megabytes", type=float, default=100.0)
     ap.add_argument("--timeout", type=float, default=240.0)
-    ap.add_argument("--one-cpu", action="store_true",
-                    help="LETRIX32, its wine server and pr3287 on one CPU")
+    one_cpu.add_option(ap)
     args = ap.parse_args(argv)
     return lu1.main(["--megabytes", str(args.megabytes), "--receive-size",
                      "0", "--timeout", str(args.timeout)] +

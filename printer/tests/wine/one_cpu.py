@@ -8,10 +8,13 @@ call.  With --one-cpu the benchmark runs LETRIX32, the wine server of its
 prefix and pr3287 on the same single CPU, so the figures show the
 programs' own cost; without it they show the placement the system picks.
 
-    import one_cpu
-    with one_cpu.OneCpu():
+    one_cpu.add_option(parser)
+    ...
+    with one_cpu.pinned(args.one_cpu) as pin:
         ...   # Letrix.start() and pr3287 are started on that CPU
+        one_cpu.placement(pin)      # for the result line
 """
+import contextlib
 import os
 
 CPU = None          # the CPU programs started now are put on, or None
@@ -38,11 +41,18 @@ def wine_server_pid(prefix):
     return None
 
 
-def _threads(pid):
+def _pin_threads(pid, cpus):
+    """Every thread of a process on the CPUs (a thread gone meanwhile is
+    passed over)."""
     try:
-        return [int(t) for t in os.listdir("/proc/%d/task" % pid)]
+        threads = os.listdir("/proc/%d/task" % pid)
     except OSError:
-        return []
+        return
+    for t in threads:
+        try:
+            os.sched_setaffinity(int(t), cpus)
+        except OSError:
+            pass
 
 
 class OneCpu:
@@ -60,8 +70,7 @@ class OneCpu:
         self.server = wine_server_pid(self.prefix) if self.prefix else None
         if self.server:
             self.saved = os.sched_getaffinity(self.server)
-            for t in _threads(self.server):
-                os.sched_setaffinity(t, {self.cpu})
+            _pin_threads(self.server, {self.cpu})
         CPU = self.cpu
         return self
 
@@ -69,12 +78,25 @@ class OneCpu:
         global CPU
         CPU = None
         if self.server and self.saved:
-            for t in _threads(self.server):
-                try:
-                    os.sched_setaffinity(t, self.saved)
-                except OSError:
-                    pass
+            _pin_threads(self.server, self.saved)
 
     def describe(self):
         where = "its wine server" if self.server else "(wine server not found)"
         return "LETRIX32, %s and pr3287 on CPU %d" % (where, self.cpu)
+
+
+def add_option(parser):
+    """The benchmarks' --one-cpu."""
+    parser.add_argument("--one-cpu", action="store_true",
+                        help="run LETRIX32, its wine server and pr3287 on "
+                             "one CPU (see one_cpu.py)")
+
+
+def pinned(on):
+    """A OneCpu when on, else a block that changes nothing (as None)."""
+    return OneCpu() if on else contextlib.nullcontext()
+
+
+def placement(pin):
+    """Where the programs ran, for the result line."""
+    return pin.describe() if pin else "CPUs chosen by the system"
