@@ -646,8 +646,9 @@ class HostNameTest(ConnectionTest):
         first, second = (trace.index("to: 127.0.0.%d," % n) for n in (5, 3))
         self.assertIn("Rc: 10061 or 274D", trace[first:second])
         seconds = [int(h) * 3600 + int(m) * 60 + int(s) for h, m, s, _ in tried]
-        self.assertGreaterEqual(seconds[2] - seconds[1], 2)
-        self.assertLessEqual(seconds[2] - seconds[1], 6)
+        waited = (seconds[2] - seconds[1]) % 86400   # the trace's clock may pass midnight
+        self.assertGreaterEqual(waited, 2)
+        self.assertLessEqual(waited, 6)
         self.assertEqual(box_texts(), [])
         self.assertEqual(popups(), [])
 
