@@ -35,7 +35,9 @@ int PlatformCreateTransportWindow(RegisteredMessages* messages) {
     wc.lpfnWndProc = EHLLAPIWNDPROC;
     wc.hInstance = instance;
     wc.lpszClassName = kClassName;
-    if (!RegisterClassA(&wc)) return 1;
+    // Made again on another thread when its thread has ended: the class
+    // stays registered for the process.
+    if (!RegisterClassA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return 1;
     transportWindow = CreateWindowA(kClassName, kWindowTitle, WS_POPUP, 0, 0,
                                     CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
                                     nullptr, instance, nullptr);
