@@ -310,6 +310,7 @@ uint32_t HllAsyncCall(WindowHandle window, uint16_t* lpwFunction, uint8_t* data,
         if (lpwReturnCode) *lpwReturnCode = static_cast<uint16_t>(start.code);
         if (settings.trace) TraceExit(context, traced, data, lpwLength, lpwReturnCode);
     } else {
+        RenewTransportWindow();
         FindEmulator();
         if (settings.trace) TraceCall(context, traced, data, lpwLength, lpwReturnCode);
         const uint16_t length = lpwLength ? *lpwLength : 0;

@@ -35,10 +35,10 @@ int RunHandler(const FunctionEntry* entry, HllCall& call) {
 void WinHLLAPICall(uint16_t* lpwFunction, uint8_t* lpbyString,
                    uint16_t* lpwLength, uint16_t* lpwReturnCode) {
     LinkUse use;
-    RenewTransportWindow();
-    FindEmulator();
     int slot = 0;
     HLLContext* context = FindContext(&slot);
+    if (context) RenewTransportWindow();
+    FindEmulator();
     uint16_t function = lpwFunction ? *lpwFunction : 0;
     TraceCall(context, function, lpbyString, lpwLength, lpwReturnCode);
     if (!context) {
