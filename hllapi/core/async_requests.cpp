@@ -3,6 +3,7 @@
 #include "async_requests.h"
 
 #include <cstring>
+#include <mutex>
 
 #include "file_transfer.h"
 #include "handlers.h"
@@ -16,6 +17,13 @@ HLLAsyncRequest asyncRequests[kAsyncSlots];
 
 namespace {
 
+// The table's lock: callers of several threads start, stop and cancel
+// requests while the transport window's thread polls them.  Slots are
+// taken and filled in one step under it; nothing that sends or waits runs
+// under it.
+std::recursive_mutex tableLock;
+using TableHold = std::lock_guard<std::recursive_mutex>;
+
 constexpr int kDead = -1;   // iCountdown: no countdown
 
 HLLAsyncRequest* SlotOf(unsigned handle) {
@@ -28,14 +36,40 @@ void ClearSlot(HLLAsyncRequest* slot) {
     slot->idTimer = id;
 }
 
-void Fill(HLLAsyncRequest* slot, HLLContext* context, int session, uint16_t function,
-          WindowHandle window, int option, int countdown) {
-    slot->lpContext = context;
-    slot->iSession = session;
-    slot->wFunction = function;
-    slot->hwndNotify = window;
-    slot->wOption = static_cast<uint16_t>(option);
-    slot->iCountdown = countdown;
+HLLAsyncRequest Request(HLLContext* context, int session, uint16_t function,
+                        WindowHandle window, int option, int countdown) {
+    HLLAsyncRequest r = {};
+    r.lpContext = context;
+    r.iSession = session;
+    r.wFunction = function;
+    r.hwndNotify = window;
+    r.wOption = static_cast<uint16_t>(option);
+    r.iCountdown = countdown;
+    return r;
+}
+
+// The request into the slot, which keeps its handle.
+HLLAsyncRequest* Put(HLLAsyncRequest* slot, const HLLAsyncRequest& request) {
+    const unsigned id = slot->idTimer;
+    *slot = request;
+    slot->idTimer = id;
+    return slot;
+}
+
+HLLAsyncRequest* FirstFree() {
+    for (HLLAsyncRequest& slot : asyncRequests)
+        if (!slot.wFunction) {
+            ClearSlot(&slot);
+            return &slot;
+        }
+    return nullptr;
+}
+
+unsigned PeriodOf(uint16_t function) {
+    return function == HLL_WAIT || function == HLL_START_HOST_NOTIFY ||
+                   function == HLL_START_KEY_INTERCEPT
+               ? kFastPollMs
+               : kSlowPollMs;
 }
 
 // Starts the slot's timer; its handle.
@@ -44,14 +78,16 @@ uint32_t Arm(HLLAsyncRequest* slot, unsigned period) {
     return slot->idTimer;
 }
 
-// The pending request of the same caller, session and function, freed and
-// taken again (the same handle comes back), or a new slot.
-HLLAsyncRequest* TakeSlot(HLLContext* context, int session, uint16_t function) {
-    if (HLLAsyncRequest* pending = FindAsyncRequest(context, session, function)) {
-        FreeAsyncRequest(context, pending, session, function);
-        return pending;
-    }
-    return AllocAsyncRequest();
+// The slot of the pending request of the same caller, session and
+// function, ended and taken again (the same handle comes back), else a new
+// one; filled with the request.
+HLLAsyncRequest* TakeSlot(const HLLAsyncRequest& request) {
+    TableHold hold(tableLock);
+    HLLAsyncRequest* slot =
+        FindAsyncRequest(request.lpContext, request.iSession, request.wFunction);
+    if (!slot) return AllocAsyncRequest(request);
+    PlatformKillTimer(slot->idTimer);
+    return Put(slot, request);
 }
 
 // The session of data[0] for the starters of 23, 41 and 50: an unknown
@@ -82,9 +118,9 @@ Start StartHostNotify(HLLContext* context, WindowHandle window, const uint8_t* d
     const uint8_t letter = data ? (data[1] == 'A' ? data[6] : data[1]) : 0;
     const int mask = NotifyOptionMask(letter);
     if (!mask) return Fail(HLLRC_PARAMETER_ERROR);
-    HLLAsyncRequest* slot = TakeSlot(context, index, HLL_START_HOST_NOTIFY);
+    HLLAsyncRequest* slot =
+        TakeSlot(Request(context, index, HLL_START_HOST_NOTIFY, window, mask, kDead));
     if (!slot) return Fail(HLLRC_SYSTEM_ERROR);
-    Fill(slot, context, index, HLL_START_HOST_NOTIFY, window, mask, kDead);
     StartNotify(block, mask);
     return {Arm(slot, kFastPollMs), HLLRC_OK};
 }
@@ -96,9 +132,9 @@ Start StartKeyIntercept(HLLContext* context, WindowHandle window, const uint8_t*
     if (KeyInterceptHeldByOther(context, index)) return Fail(HLLRC_NOT_CONNECTED);
     const int option = KeyInterceptOption(data ? data[1] : 0);
     if (!option) return Fail(HLLRC_PARAMETER_ERROR);
-    HLLAsyncRequest* slot = TakeSlot(context, index, HLL_START_KEY_INTERCEPT);
+    HLLAsyncRequest* slot =
+        TakeSlot(Request(context, index, HLL_START_KEY_INTERCEPT, window, option, kDead));
     if (!slot) return Fail(HLLRC_SYSTEM_ERROR);
-    Fill(slot, context, index, HLL_START_KEY_INTERCEPT, window, option, kDead);
     TakeKeyIntercept(context, index, block, option);
     return {Arm(slot, kFastPollMs), HLLRC_OK};
 }
@@ -108,15 +144,12 @@ Start StartCloseIntercept(HLLContext* context, WindowHandle window, uint8_t* dat
     int index = -1;
     SessionBlockView block;
     if (int code = StarterSession(context, data, &index, &block)) return Fail(code);
-    HLLAsyncRequest* slot = TakeSlot(context, index, HLL_START_CLOSE_INTERCEPT);
+    HLLAsyncRequest* slot = TakeSlot(
+        Request(context, index, HLL_START_CLOSE_INTERCEPT, window, 0, kDead));
     if (!slot) return Fail(HLLRC_SYSTEM_ERROR);
-    HllCall call;
-    call.function = HLL_START_CLOSE_INTERCEPT;
-    call.data = data;
-    call.length = length;
-    call.context = context;
-    if (int code = HllStartCloseIntercept(call)) return Fail(code);
-    Fill(slot, context, index, HLL_START_CLOSE_INTERCEPT, window, 0, kDead);
+    // What the synchronous start does once its session is found.
+    for (int i = 1; data && i <= 4 && i < length; ++i) data[i] = 0;
+    StartCloseIntercept(block);
     return {Arm(slot, kSlowPollMs), HLLRC_OK};
 }
 
@@ -125,10 +158,13 @@ Start StartTransfer(HLLContext* context, WindowHandle window, uint16_t function,
     const int index = ParseTransferSession(context, data, length);
     if (index < 0) return Fail(HLLRC_SYSTEM_ERROR);
     if (FindAsyncRequest(context, index, function)) return Fail(HLLRC_NO_SUCH_REQUEST);
-    HLLAsyncRequest* slot = AllocAsyncRequest();
+    HLLAsyncRequest* slot =
+        AllocAsyncRequest(Request(context, index, function, window, 0, kDead));
     if (!slot) return Fail(HLLRC_SYSTEM_ERROR);
-    if (int code = StartFileTransfer(context, function, data, length, true)) return Fail(code);
-    Fill(slot, context, index, function, window, 0, kDead);
+    if (int code = StartFileTransfer(context, function, data, length, true)) {
+        FreeAsyncRequest(context, slot, index, function);
+        return Fail(code);
+    }
     return {Arm(slot, kSlowPollMs), HLLRC_OK};
 }
 
@@ -143,11 +179,14 @@ Start StartWait(HLLContext* context, WindowHandle window, uint8_t* data, uint16_
         return Fail(HLLRC_SYSTEM_ERROR);
     call.session = context->iSession;
     call.xlat = GetTranslateTables();
-    HLLAsyncRequest* slot = TakeSlot(context, context->iSession, HLL_WAIT);
+    const int countdown = context->iWaitMode == kWaitTimed ? kTimedWaitTicks : kDead;
+    HLLAsyncRequest* slot =
+        TakeSlot(Request(context, context->iSession, HLL_WAIT, window, 0, countdown));
     if (!slot) return Fail(HLLRC_SYSTEM_ERROR);
-    if (context->iWaitMode == kWaitNone) return Fail(HllWait(call));
-    Fill(slot, context, context->iSession, HLL_WAIT, window, 0,
-         context->iWaitMode == kWaitTimed ? kTimedWaitTicks : kDead);
+    if (context->iWaitMode == kWaitNone) {
+        FreeAsyncRequest(context, slot, context->iSession, HLL_WAIT);
+        return Fail(HllWait(call));
+    }
     return {Arm(slot, kFastPollMs), HLLRC_OK};
 }
 
@@ -228,17 +267,15 @@ void TickTransfer(HLLAsyncRequest& r, const SessionBlockView& block) {
 
 }  // namespace
 
-HLLAsyncRequest* AllocAsyncRequest() {
-    for (HLLAsyncRequest& slot : asyncRequests) {
-        if (slot.wFunction) continue;
-        ClearSlot(&slot);
-        return &slot;
-    }
-    return nullptr;
+HLLAsyncRequest* AllocAsyncRequest(const HLLAsyncRequest& request) {
+    TableHold hold(tableLock);
+    HLLAsyncRequest* slot = FirstFree();
+    return slot ? Put(slot, request) : nullptr;
 }
 
 HLLAsyncRequest* FindAsyncRequest(const HLLContext* context, int session,
                                   uint16_t function) {
+    TableHold hold(tableLock);
     for (HLLAsyncRequest& slot : asyncRequests)
         if (slot.wFunction && slot.wFunction == function && slot.lpContext == context &&
             slot.iSession == session)
@@ -248,6 +285,7 @@ HLLAsyncRequest* FindAsyncRequest(const HLLContext* context, int session,
 
 void FreeAsyncRequest(const HLLContext* context, HLLAsyncRequest* slot, int session,
                       uint16_t function) {
+    TableHold hold(tableLock);
     if (!slot) slot = FindAsyncRequest(context, session, function);
     if (!slot) return;
     ClearSlot(slot);
@@ -255,6 +293,7 @@ void FreeAsyncRequest(const HLLContext* context, HLLAsyncRequest* slot, int sess
 }
 
 void CancelContextRequests(HLLContext* context) {
+    TableHold hold(tableLock);
     for (HLLAsyncRequest& slot : asyncRequests)
         if (slot.wFunction && slot.lpContext == context)
             FreeAsyncRequest(context, &slot, slot.iSession, slot.wFunction);
@@ -271,6 +310,7 @@ uint32_t HllAsyncCall(WindowHandle window, uint16_t* lpwFunction, uint8_t* data,
         if (lpwReturnCode) *lpwReturnCode = static_cast<uint16_t>(start.code);
         if (settings.trace) TraceExit(context, traced, data, lpwLength, lpwReturnCode);
     } else {
+        RenewTransportWindow();
         FindEmulator();
         if (settings.trace) TraceCall(context, traced, data, lpwLength, lpwReturnCode);
         const uint16_t length = lpwLength ? *lpwLength : 0;
@@ -300,6 +340,7 @@ uint32_t HllAsyncCall(WindowHandle window, uint16_t* lpwFunction, uint8_t* data,
 
 uint16_t HllCancelAsyncRequest(uint32_t handle, uint16_t function) {
     if (!FindContext()) return HLLRC_BAD_REQUEST;
+    TableHold hold(tableLock);
     HLLAsyncRequest* slot = SlotOf(handle);
     if (!slot) return HLLRC_BAD_REQUEST;
     if (!slot->wFunction) return HLLRC_NO_SUCH_REQUEST;
@@ -311,6 +352,7 @@ uint16_t HllCancelAsyncRequest(uint32_t handle, uint16_t function) {
 void AsyncTimerTick(unsigned handle) {
     HLLAsyncRequest* slot = SlotOf(handle);
     if (!slot) return;
+    TableHold hold(tableLock);
     HLLAsyncRequest& r = *slot;
     const SessionBlockView block = UsableBlock(r.iSession);
     switch (r.wFunction) {
@@ -322,6 +364,12 @@ void AsyncTimerTick(unsigned handle) {
     case HLL_RECEIVE_FILE: TickTransfer(r, block); break;
     default: FreeAsyncRequest(r.lpContext, &r, r.iSession, r.wFunction); break;
     }
+}
+
+void RestartAsyncTimers() {
+    TableHold hold(tableLock);
+    for (HLLAsyncRequest& slot : asyncRequests)
+        if (slot.wFunction) PlatformSetTimer(slot.idTimer, ScaledPeriod(PeriodOf(slot.wFunction)));
 }
 
 }  // namespace hl

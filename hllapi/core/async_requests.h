@@ -29,8 +29,10 @@ constexpr unsigned kFastPollMs = 250;   // Wait, host notify, key intercept
 constexpr unsigned kSlowPollMs = 500;   // close intercept, transfers
 constexpr int kTimedWaitTicks = 240;    // 60 seconds of 250 ms
 
-// The first free slot, zeroed, or null.
-HLLAsyncRequest* AllocAsyncRequest();
+// The first free slot, taken and filled with the request in one step (two
+// threads never take the same slot), its handle kept; null when all are in
+// use.
+HLLAsyncRequest* AllocAsyncRequest(const HLLAsyncRequest& request);
 // The first slot of this caller, session and function, or null.
 HLLAsyncRequest* FindAsyncRequest(const HLLContext* context, int session,
                                   uint16_t function);

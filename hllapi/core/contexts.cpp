@@ -85,6 +85,7 @@ void ResetContext(HLLContext* context) {
 }
 
 int BlockingYield(HLLContext* context) {
+    RenewTransportWindow();   // a wait that outlives the window's thread
     if (context && context->lpfnBlockingHook)
         return PlatformCallBlockingHook(context->lpfnBlockingHook) ? 0 : 1;
     if (PlatformPumpMessages()) return 1;   // WM_QUIT stays queued

@@ -35,9 +35,10 @@ int RunHandler(const FunctionEntry* entry, HllCall& call) {
 void WinHLLAPICall(uint16_t* lpwFunction, uint8_t* lpbyString,
                    uint16_t* lpwLength, uint16_t* lpwReturnCode) {
     LinkUse use;
-    FindEmulator();
     int slot = 0;
     HLLContext* context = FindContext(&slot);
+    if (context) RenewTransportWindow();
+    FindEmulator();
     uint16_t function = lpwFunction ? *lpwFunction : 0;
     TraceCall(context, function, lpbyString, lpwLength, lpwReturnCode);
     if (!context) {
@@ -64,6 +65,7 @@ int StartupCall(uint16_t version, uint8_t* hllData) {
                 static_cast<unsigned long>(version),
                 static_cast<unsigned long>(reinterpret_cast<uintptr_t>(hllData)));
     CreateTransportWindow();
+    RenewTransportWindow();
     if (hllData) {
         static const char kDescription[] = "WinHLLAPI - Version 1.1";
         uint16_t v = settings.version;
@@ -106,6 +108,7 @@ void LibraryAttach(uintptr_t instance) {
 }
 
 void LibraryDetach() {
+    GiveBackConnections();
     DestroyTransportWindow();
     UnmapAllBlocks();
     if (settings.trace) {
@@ -119,6 +122,16 @@ void LibraryThreadNotice(unsigned reason) {
         tprintf("DllMain entered. hInst %lx, fdwReason %lx\r\n",
                 static_cast<unsigned long>(moduleInstance),
                 static_cast<unsigned long>(reason));
+}
+
+void LibraryThreadDetach() {
+    TransportThreadEnded();
+    // A thread that ends without WinHLLAPICleanup: its contexts go as at a
+    // clean-up.  The loader lock is held: nothing of this sends or waits.
+    while (HLLContext* context = FindContext()) {
+        ResetContext(context);
+        DeleteContext(context);
+    }
 }
 
 uintptr_t LibraryInstance() { return moduleInstance; }

@@ -11,6 +11,8 @@ namespace hl {
 void LibraryAttach(uintptr_t instance);
 void LibraryDetach();
 void LibraryThreadNotice(unsigned reason);
+// The end of a thread: its contexts are reset and freed as by a clean-up.
+void LibraryThreadDetach();
 uintptr_t LibraryInstance();
 
 // WinHLLAPI: the four caller pointers, any of which may be null.

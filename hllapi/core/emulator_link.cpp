@@ -3,9 +3,11 @@
 // other threads and the transport window's messages can meet here.
 #include "emulator_link.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
+#include "handlers.h"
 #include "hl_context.h"
 #include "settings.h"
 #include "trace.h"
@@ -194,12 +196,60 @@ bool TransportMessage(unsigned message, uintptr_t wParam, intptr_t) {
     return false;
 }
 
+namespace {
+
+// The thread the transport window lives on (0: none), and whether that
+// thread has ended, so that the window died with it.  Thread detach sets
+// these under the loader lock: it takes no lock.
+std::atomic<uint32_t> transportThread{0};
+std::atomic<bool> transportLost{false};
+std::mutex renewLock;   // one renewal at a time
+
+int MakeTransportWindow() {
+    int rc = PlatformCreateTransportWindow(&emulator.messages);
+    if (rc == 0) transportThread = PlatformThreadId();
+    if (settings.trace)
+        tprintf("WinHLLAPI32 Hidden window initialized. Rc: %i\r\n", rc);
+    return rc;
+}
+
+// Whether the emulator found before is still the one running: its atom and
+// the same timing window.
+bool SameEmulatorRunning() {
+    WindowHandle timing;
+    {
+        std::lock_guard<std::recursive_mutex> hold(linkLock);
+        if (!emulator.found) return true;
+        timing = emulator.timingWindow;
+    }
+    return FindInstalledAtom() && PlatformFindWindow(kTimingClass, kTimingTitle) == timing;
+}
+
+}  // namespace
+
 void CreateTransportWindow() {
     if (emulator.transportTried) return;
     emulator.transportTried = true;
-    int rc = PlatformCreateTransportWindow(&emulator.messages);
-    if (settings.trace)
-        tprintf("WinHLLAPI32 Hidden window initialized. Rc: %i\r\n", rc);
+    MakeTransportWindow();
+}
+
+void TransportThreadEnded() {
+    const uint32_t me = PlatformThreadId();
+    if (me == 0 || transportThread != me) return;
+    transportThread = 0;
+    transportLost = true;
+}
+
+void RenewTransportWindow() {
+    if (!transportLost.load(std::memory_order_acquire)) return;
+    std::lock_guard<std::mutex> hold(renewLock);
+    if (!transportLost) return;
+    transportLost = false;
+    MakeTransportWindow();
+    // What the emulator said while there was no window is lost: when it is
+    // not the one found before, the next call searches again.
+    if (!SameEmulatorRunning()) UnmapAllBlocks();
+    RestartAsyncTimers();
 }
 
 void DestroyTransportWindow() {

@@ -59,6 +59,12 @@ void UnmapAllBlocks();
 bool TransportMessage(unsigned message, uintptr_t wParam, intptr_t lParam);
 // Creates the transport window once per process.
 void CreateTransportWindow();
+// The window dies with the thread it was made on: thread detach notes it
+// (TransportThreadEnded), and the next call of any thread makes it again on
+// its own thread (RenewTransportWindow), looks whether the emulator found
+// before still runs and sets the timers of the pending requests again.
+void TransportThreadEnded();
+void RenewTransportWindow();
 void DestroyTransportWindow();
 
 // Held for the length of a call (and of a timer tick): views released

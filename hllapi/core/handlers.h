@@ -92,5 +92,10 @@ uint32_t HllAsyncCall(WindowHandle window, uint16_t* lpwFunction,
                       uint16_t* lpwReturnCode);
 uint16_t HllCancelAsyncRequest(uint32_t handle, uint16_t function);
 void AsyncTimerTick(unsigned handle);
+// Sets the timer of every pending request again (a new transport window).
+void RestartAsyncTimers();
+// At process detach: the connections, key intercepts, notifications and
+// close intercepts of every caller given back in the blocks, taking no lock.
+void GiveBackConnections();
 
 }  // namespace hl

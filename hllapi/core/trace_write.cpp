@@ -81,8 +81,8 @@ void TraceTimeText(char* out) {
                   static_cast<unsigned>(m) % 100u, static_cast<unsigned>(s) % 100u);
 }
 
-// The file is opened without write sharing, so two threads of this process
-// appending at once would lose one line: they take turns here.
+// The threads of this process take turns, so their lines keep the order in
+// which they were written.
 static std::mutex traceLock;
 
 int TraceWrite(const char* buffer, int length) {

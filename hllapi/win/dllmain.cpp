@@ -11,6 +11,10 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     case DLL_PROCESS_DETACH:
         hl::LibraryDetach();
         break;
+    case DLL_THREAD_DETACH:
+        hl::LibraryThreadNotice(reason);
+        hl::LibraryThreadDetach();
+        break;
     default:
         hl::LibraryThreadNotice(reason);
         break;

@@ -28,17 +28,31 @@ int PlatformProfileString(const char* section, const char* key,
         GetPrivateProfileStringA(section, key, fallback, out, size, file));
 }
 
+// The file is shared for writing, so the callers of several processes can
+// trace to one file at once.  They take turns through a lock on one byte
+// far past any end of file (the lock goes with the handle, so a caller that
+// dies frees it): seek to the end and write the line whole.  A program that
+// holds the file without sharing it (an editor, say) is waited for briefly
+// before the line is dropped.
 int PlatformAppendFile(const char* path, const char* bytes, int length) {
-    HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
-                           nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    const int kTries = 50;   // about 50 ms in all
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (int i = 0; i < kTries; ++i) {
+        file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, kShare, nullptr,
+                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION)
+            break;
+        Sleep(1);
+    }
     if (file == INVALID_HANDLE_VALUE) return -1;
+    OVERLAPPED turn = {};
+    turn.OffsetHigh = 0x7FFFFFFF;
+    const bool locked = LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &turn) != 0;
     SetFilePointer(file, 0, nullptr, FILE_END);
     DWORD written = 0;
     BOOL ok = WriteFile(file, bytes, static_cast<DWORD>(length), &written, nullptr);
+    if (locked) UnlockFileEx(file, 0, 1, 0, &turn);
     CloseHandle(file);
     return ok ? static_cast<int>(written) : -1;
 }

@@ -2,6 +2,8 @@
 // messages, its procedure and its timers.
 #include <windows.h>
 
+#include <atomic>
+
 #include "dispatch.h"
 #include "emulator_link.h"
 #include "handlers.h"
@@ -11,7 +13,9 @@ namespace {
 
 const char kClassName[] = "WHLLAPI32 Window";
 const char kWindowTitle[] = "WHLLAPI32 Transport Window";
-HWND transportWindow = nullptr;
+// Written when the window is made again on another thread, read by the
+// timer calls of every thread.
+std::atomic<HWND> transportWindow{nullptr};
 
 }  // namespace
 
@@ -35,11 +39,14 @@ int PlatformCreateTransportWindow(RegisteredMessages* messages) {
     wc.lpfnWndProc = EHLLAPIWNDPROC;
     wc.hInstance = instance;
     wc.lpszClassName = kClassName;
-    if (!RegisterClassA(&wc)) return 1;
-    transportWindow = CreateWindowA(kClassName, kWindowTitle, WS_POPUP, 0, 0,
-                                    CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
-                                    nullptr, instance, nullptr);
-    if (!transportWindow) return 2;
+    // Made again on another thread when its thread has ended: the class
+    // stays registered for the process.
+    if (!RegisterClassA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return 1;
+    HWND window = CreateWindowA(kClassName, kWindowTitle, WS_POPUP, 0, 0,
+                                CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                                instance, nullptr);
+    if (!window) return 2;
+    transportWindow = window;
     messages->sessionStart = RegisterWindowMessageA("XM_SESSIONSTART");
     messages->sessionClose = RegisterWindowMessageA("XM_SESSIONCLOSE");
     messages->systemClose = RegisterWindowMessageA("XM_SYSTEMCLOSE");
@@ -51,17 +58,17 @@ int PlatformCreateTransportWindow(RegisteredMessages* messages) {
 }
 
 void PlatformDestroyTransportWindow() {
-    if (transportWindow) DestroyWindow(transportWindow);
-    transportWindow = nullptr;
+    if (HWND window = transportWindow.exchange(nullptr)) DestroyWindow(window);
     UnregisterClassA(kClassName, reinterpret_cast<HINSTANCE>(LibraryInstance()));
 }
 
 bool PlatformSetTimer(unsigned id, unsigned milliseconds) {
-    return transportWindow && SetTimer(transportWindow, id, milliseconds, nullptr);
+    HWND window = transportWindow;
+    return window && SetTimer(window, id, milliseconds, nullptr);
 }
 
 void PlatformKillTimer(unsigned id) {
-    if (transportWindow) KillTimer(transportWindow, id);
+    if (HWND window = transportWindow) KillTimer(window, id);
 }
 
 }  // namespace hl

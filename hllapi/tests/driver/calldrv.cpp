@@ -258,27 +258,27 @@ HWND AsyncWindow() {
   return g_asyncWindow;
 }
 
+// One WinHLLAPIAsync call with the driver's window, on any thread.
+void RunAsyncCall(const Call& call, int thread, int seq) {
+  if (!g_async) return Print(Format("Q t=%d seq=%d nolibrary", thread, seq));
+  WORD length;
+  size_t size = CallSize(call, &length);
+  // Kept (never freed): an asynchronous request may use the data after the call.
+  std::vector<unsigned char>& buffer = *new std::vector<unsigned char>(size + 1, 0);
+  FillBuffer(call, buffer, size);
+  WORD function = call.function, rc = call.position;
+  HANDLE h = g_async(AsyncWindow(), &function, call.null ? NULL : buffer.data(), &length, &rc);
+  Print(Format("Q t=%d seq=%d fn=%u handle=%lu rc=%u len=%u data=", thread, seq,
+               call.function, (unsigned long)(ULONG_PTR)h, rc, length) +
+        (call.null ? std::string("-") : Hex(buffer.data(), (int)size)));
+}
+
 // async FN LEN POS [DATA]: WinHLLAPIAsync with the driver's window.
 std::string RunAsync(const std::string& arg, int seq) {
   Call call;
   std::string error = ParseCall(arg, &call);
   if (!error.empty()) return error;
-  if (!g_async) {
-    Print(Format("Q seq=%d nolibrary", seq));
-    return "";
-  }
-  WORD length;
-  size_t size = CallSize(call, &length);
-  // Kept: an asynchronous request may use the data after the call.
-  static std::vector<std::vector<unsigned char> > buffers;
-  buffers.push_back(std::vector<unsigned char>(size + 1, 0));
-  std::vector<unsigned char>& buffer = buffers.back();
-  FillBuffer(call, buffer, size);
-  WORD function = call.function, rc = call.position;
-  HANDLE h = g_async(AsyncWindow(), &function, call.null ? NULL : buffer.data(), &length, &rc);
-  Print(Format("Q seq=%d fn=%u handle=%lu rc=%u len=%u data=", seq, call.function,
-               (unsigned long)(ULONG_PTR)h, rc, length) +
-        (call.null ? std::string("-") : Hex(buffer.data(), (int)size)));
+  RunAsyncCall(call, 0, seq);
   return "";
 }
 
@@ -308,11 +308,20 @@ void PrintCpuTime() {
 
 // --- threads -------------------------------------------------------------------
 
+std::string Trimmed(const std::string& line);
+bool StartsWith(const std::string& line, const char* word);
+
+// One step of a thread's round: a call, or an asynchronous call.
+struct Step {
+  bool async = false;
+  Call call;
+};
+
 struct ThreadRun {
   int count = 0, calls = 1;
   bool startup = true, cleanup = true;
   DWORD hold = 0;
-  Call call;
+  std::vector<Step> steps;
   volatile LONG started = 0, called = 0;
   HANDLE allStarted = NULL, allCalled = NULL;
 };
@@ -332,20 +341,38 @@ DWORD WINAPI ThreadMain(void* p) {
   ThreadRun* run = arg->run;
   if (run->startup) RunStartup(arg->number, 0x0101);
   Arrive(&run->started, run->count, run->allStarted);
-  for (int i = 1; i <= run->calls; ++i) RunCall(run->call, arg->number, i);
+  int seq = 0;
+  for (int i = 1; i <= run->calls; ++i)
+    for (const Step& step : run->steps) {
+      if (step.async) RunAsyncCall(step.call, arg->number, ++seq);
+      else RunCall(step.call, arg->number, ++seq);
+    }
   Arrive(&run->called, run->count, run->allCalled);
   if (run->hold) Sleep(run->hold);
   if (run->cleanup) RunCleanup(arg->number);
   return 0;
 }
 
-// "threads T N [nostartup] [nocleanup] [hold=MS] : CALL"
+// "threads T N [nostartup] [nocleanup] [hold=MS] : STEP [; STEP...]", a
+// STEP being a call or "async" and a call; each round runs the steps in turn.
 std::string RunThreads(const std::string& line) {
   size_t colon = line.find(':');
   if (colon == std::string::npos) return "threads T N [options] : CALL";
   ThreadRun run;
-  std::string error = ParseCall(line.substr(colon + 1), &run.call);
-  if (!error.empty()) return error;
+  std::string rest = line.substr(colon + 1);
+  bool async = false;
+  for (size_t at = 0; at <= rest.size();) {
+    size_t end = rest.find(';', at);
+    if (end == std::string::npos) end = rest.size();
+    Step step;
+    std::string text = Trimmed(rest.substr(at, end - at));
+    if (StartsWith(text, "async")) step.async = async = true, text = text.substr(5);
+    std::string error = ParseCall(text, &step.call);
+    if (!error.empty()) return error;
+    run.steps.push_back(step);
+    at = end + 1;
+  }
+  if (async) AsyncWindow();   // made here, on the thread that outlives the others
   char word[64];
   const char* p = line.c_str() + 7;
   int used = 0, n = 0;

@@ -159,10 +159,11 @@ TEST_F(Async, FiftySlotsAndHandlesStay) {
     std::vector<uint32_t> handles;
     for (int i = 0; i < 50; ++i) {
         Set(ScbField::iKeybLocked, 1);
-        hl::HLLAsyncRequest* r = hl::AllocAsyncRequest();
+        hl::HLLAsyncRequest wait = {};
+        wait.wFunction = 4;
+        wait.lpContext = context;
+        hl::HLLAsyncRequest* r = hl::AllocAsyncRequest(wait);
         ASSERT_NE(r, nullptr);
-        r->wFunction = 4;
-        r->lpContext = context;
         handles.push_back(r->idTimer);
     }
     EXPECT_EQ(handles.front(), 1u);

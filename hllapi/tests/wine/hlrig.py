@@ -411,7 +411,7 @@ class DriverResult:
         self.calls, self.startups, self.cleanups = [], [], []
         self.echoes, self.xm, self.windows, self.waits, self.errors = [], [], [], [], []
         self.mappings, self.atoms, self.sends = [], [], []
-        # asynchronous calls: asyncs [{seq, fn, handle, rc, len, data}],
+        # asynchronous calls: asyncs [{t, seq, fn, handle, rc, len, data}],
         # posted completions [{kind, handle, fn, rc} or {kind, wparam,
         # letter, result}], cancels [rc], cpu [(cpu ms, tick ms)]
         self.asyncs, self.posted, self.cancels, self.cpu = [], [], [], []
