@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "hl_context.h"
+#include "session_window.h"
 #include "settings.h"
 #include "trace.h"
 
@@ -17,31 +18,66 @@ EmulatorLink emulator;
 namespace {
 
 std::recursive_mutex linkLock;
-int linkUsers = 0;                          // calls and ticks under way
-SharedMapping deferred[kDeferredViews];     // released while in use
-int deferredCount = 0;
 
-int MappedCount() {
-    int n = emulator.translate.view ? 1 : 0;
-    for (const SharedMapping& m : emulator.sessions) n += m.view ? 1 : 0;
-    return n;
+// A view that running calls hold: how many, and whether it has been
+// released meanwhile (it is unmapped when the last holder ends).
+struct ViewHold {
+    SharedMapping mapping;   // kept here once released
+    int holders = 0;
+    bool released = false;
+};
+constexpr int kHoldSlots = 512;
+ViewHold holds[kHoldSlots];   // holders 0: a free entry
+int holdsUsed = 0;            // entries past this one are all free
+
+// The views the calls running on this thread hold, innermost last; each
+// LinkUse gives back what was taken after it began.
+constexpr int kHeldPerThread = 256;
+thread_local uint8_t* heldHere[kHeldPerThread];
+thread_local int heldCount = 0;
+thread_local int usesHere = 0;
+
+ViewHold* HoldOf(const uint8_t* view) {
+    for (int i = 0; i < holdsUsed; ++i)
+        if (holds[i].holders > 0 && holds[i].mapping.view == view) return &holds[i];
+    return nullptr;
 }
 
-// Whether one more view may be mapped: every mapped view must find room in
-// the deferred list should it be released during a call.
-bool RoomForView() {
-    return deferredCount + MappedCount() < kDeferredViews;
+// The calling thread's running call holds the view from now to its end;
+// false when no more holds can be counted (the view is then not used).
+bool Hold(const SharedMapping& m) {
+    if (!m.view || usesHere == 0) return true;
+    for (int i = 0; i < heldCount; ++i)
+        if (heldHere[i] == m.view) return true;
+    if (heldCount == kHeldPerThread) return false;
+    ViewHold* hold = HoldOf(m.view);
+    for (int i = 0; !hold && i < kHoldSlots; ++i)
+        if (holds[i].holders == 0) {
+            holds[i] = ViewHold();
+            holds[i].mapping = m;
+            hold = &holds[i];
+            if (i >= holdsUsed) holdsUsed = i + 1;
+        }
+    if (!hold) return false;
+    ++hold->holders;
+    heldHere[heldCount++] = m.view;
+    return true;
 }
 
-// Releases a view now, or at the end of the running calls.
+void GiveBack(uint8_t* view) {
+    ViewHold* hold = HoldOf(view);
+    if (!hold || --hold->holders > 0) return;
+    if (hold->released) CloseSharedBlock(&hold->mapping);
+    *hold = ViewHold();
+    while (holdsUsed > 0 && holds[holdsUsed - 1].holders == 0) --holdsUsed;
+}
+
+// Releases a view: unmapped now, or when the last call holding it ends.
 void Release(SharedMapping* m) {
     if (!m->view) return;
-    if (linkUsers > 0 && deferredCount < kDeferredViews) {
-        deferred[deferredCount++] = *m;
-        *m = SharedMapping();
-    } else {
-        CloseSharedBlock(m);
-    }
+    if (ViewHold* hold = HoldOf(m->view)) hold->released = true;
+    else CloseSharedBlock(m);
+    *m = SharedMapping();
 }
 
 bool AnySessionMapped() {
@@ -50,22 +86,33 @@ bool AnySessionMapped() {
     return false;
 }
 
+// The session's view has been released (XM_SESSIONCLOSE or its window
+// gone); without session views the emulator counts as absent.
+void SessionClosed(int index) {
+    if (index >= 0 && index < kSessions) Release(&emulator.sessions[index]);
+    if (!AnySessionMapped()) UnmapAllBlocks();
+}
+
+// How often a call looks whether a found emulator's timing window still
+// exists: a killed emulator sends no XM_SYSTEMCLOSE.
+constexpr uint32_t kLookEveryMs = 100;
+uint32_t lastLook = 0;
+
 }  // namespace
 
-LinkUse::LinkUse() {
-    std::lock_guard<std::recursive_mutex> hold(linkLock);
-    ++linkUsers;
-}
+LinkUse::LinkUse() : mark_(heldCount) { ++usesHere; }
 
 LinkUse::~LinkUse() {
     std::lock_guard<std::recursive_mutex> hold(linkLock);
-    if (--linkUsers > 0) return;
-    while (deferredCount > 0) CloseSharedBlock(&deferred[--deferredCount]);
+    while (heldCount > mark_) GiveBack(heldHere[--heldCount]);
+    --usesHere;
 }
 
-int DeferredViewCount() {
+int KeptViewCount() {
     std::lock_guard<std::recursive_mutex> hold(linkLock);
-    return deferredCount;
+    int n = 0;
+    for (int i = 0; i < holdsUsed; ++i) n += holds[i].holders > 0 && holds[i].released ? 1 : 0;
+    return n;
 }
 
 bool OpenSharedBlock(const char* part, SharedMapping* out) {
@@ -90,7 +137,13 @@ bool FindInstalledAtom() {
 
 bool FindEmulator() {
     std::lock_guard<std::recursive_mutex> hold(linkLock);
-    if (emulator.found) return true;
+    if (emulator.found) {
+        const uint32_t now = PlatformTickCount();
+        if (now - lastLook < kLookEveryMs) return true;
+        lastLook = now;
+        if (PlatformWindowExists(emulator.timingWindow)) return true;
+        UnmapAllBlocks();
+    }
     if (settings.trace && !emulator.searchAnnounced) {
         tprintf("Searching for \"%s\" emulator in memory\r\n",
                 settings.systemName);
@@ -99,7 +152,6 @@ bool FindEmulator() {
     if (!FindInstalledAtom()) return false;
     emulator.timingWindow = PlatformFindWindow(kTimingClass, kTimingTitle);
     if (!emulator.timingWindow) return false;
-    if (!RoomForView()) return false;
     if (!OpenSharedBlock("Translate", &emulator.translate)) return false;
     if (emulator.translate.size < TranslateTables::kBytes) {
         CloseSharedBlock(&emulator.translate);   // too small to be the pair
@@ -108,6 +160,7 @@ bool FindEmulator() {
     emulator.searchAnnounced = false;
     emulator.sessionCount = kSessions;
     emulator.found = true;
+    lastLook = PlatformTickCount();
     if (settings.trace) tprintf("Found emulator in memory!\r\n");
     return true;
 }
@@ -127,8 +180,10 @@ int FindSessionIndex(const HLLContext* context, char letter, bool allowCurrent,
     }
     if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
     if (!timing) return HLLRC_NOT_CONNECTED;
-    intptr_t reply = PlatformSendMessage(
-        timing, EMU_FINDSESSION, static_cast<unsigned char>(letter), 0);
+    intptr_t reply = -1;
+    if (!SendToEmulator(timing, EMU_FINDSESSION, static_cast<unsigned char>(letter), 0,
+                        &reply))
+        return HLLRC_SYSTEM_ERROR;
     if (reply < 0 || reply >= kSessions) return HLLRC_NOT_CONNECTED;
     *index = static_cast<int>(reply);
     return HLLRC_OK;
@@ -139,12 +194,45 @@ SessionBlockView GetSessionBlock(int index) {
     std::lock_guard<std::recursive_mutex> hold(linkLock);
     if (!emulator.found) return SessionBlockView();
     SharedMapping& m = emulator.sessions[index];
-    if (!m.view && RoomForView()) {
+    if (!m.view) {
         char part[16];
         std::snprintf(part, sizeof part, "Session-%i", index);
         OpenSharedBlock(part, &m);   // a failure is tried again next time
     }
+    if (!Hold(m)) return SessionBlockView();
     return SessionBlockView(m.view, m.size);
+}
+
+bool SessionViewCurrent(int index, const SessionBlockView& view) {
+    if (index < 0 || index >= kSessions || view.IsNull()) return false;
+    std::lock_guard<std::recursive_mutex> hold(linkLock);
+    return emulator.found && emulator.sessions[index].view == view.Base();
+}
+
+bool EmulatorStillThere() {
+    WindowHandle timing;
+    {
+        std::lock_guard<std::recursive_mutex> hold(linkLock);
+        if (!emulator.found) return false;
+        timing = emulator.timingWindow;
+    }
+    if (PlatformWindowExists(timing)) return true;
+    UnmapAllBlocks();
+    return false;
+}
+
+bool SessionWindowThere(int index, const SessionBlockView& block) {
+    if (PlatformWindowExists(SessionWindow(block))) return true;
+    std::lock_guard<std::recursive_mutex> hold(linkLock);
+    if (emulator.sessions[index].view == block.Base()) SessionClosed(index);
+    return false;
+}
+
+bool SendToEmulator(WindowHandle window, unsigned message, uintptr_t wParam,
+                    intptr_t lParam, intptr_t* reply) {
+    if (PlatformSendMessage(window, message, wParam, lParam, reply)) return true;
+    EmulatorStillThere();
+    return false;
 }
 
 bool GetCheckedBlock(int index, SessionBlockView* view, BlockGeometry* geometry) {
@@ -154,7 +242,7 @@ bool GetCheckedBlock(int index, SessionBlockView* view, BlockGeometry* geometry)
 
 TranslateTables GetTranslateTables() {
     std::lock_guard<std::recursive_mutex> hold(linkLock);
-    if (!emulator.found) return TranslateTables();
+    if (!emulator.found || !Hold(emulator.translate)) return TranslateTables();
     return TranslateTables(emulator.translate.view, emulator.translate.size);
 }
 
@@ -176,9 +264,8 @@ bool TransportMessage(unsigned message, uintptr_t wParam, intptr_t) {
     if (message == r.sessionClose) {
         {
             std::lock_guard<std::recursive_mutex> hold(linkLock);
-            if (wParam < static_cast<uintptr_t>(kSessions))
-                Release(&emulator.sessions[wParam]);
-            if (!AnySessionMapped()) UnmapAllBlocks();
+            SessionClosed(wParam < static_cast<uintptr_t>(kSessions)
+                              ? static_cast<int>(wParam) : -1);
         }
         if (settings.trace)
             tprintf("XM_SESSIONCLOSE message received for session %i\r\n",

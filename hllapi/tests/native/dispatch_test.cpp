@@ -2,6 +2,8 @@
 // frame's own handlers and the emulator link under the recording platform.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <cstring>
 #include <string>
 
@@ -314,6 +316,7 @@ TEST_F(Dispatch, NoUnmapUnderARunningCall) {
     {
         hl::LinkUse call;
         hl::SessionBlockView view = hl::GetSessionBlock(0);
+        hl::GetTranslateTables();
         hlfake::onPump = [] {
             hl::TransportMessage(hlfake::kSystemClose, 0, 0);
             return 0;
@@ -321,27 +324,37 @@ TEST_F(Dispatch, NoUnmapUnderARunningCall) {
         EXPECT_EQ(hl::BlockingYield(c), 0);
         EXPECT_FALSE(hl::emulator.found);
         EXPECT_EQ(hlfake::viewsOpen, 2);        // still mapped
-        EXPECT_EQ(hl::DeferredViewCount(), 2);
+        EXPECT_EQ(hl::KeptViewCount(), 2);
         EXPECT_EQ(view.Get(hl::ScbField::iSessionAlive), 1);
         EXPECT_TRUE(hl::GetSessionBlock(0).IsNull());
     }
     EXPECT_EQ(hlfake::viewsOpen, 0);
-    EXPECT_EQ(hl::DeferredViewCount(), 0);
+    EXPECT_EQ(hl::KeptViewCount(), 0);
 }
 
-TEST_F(Dispatch, DeferredViewsNeverOverflow) {
+// A view is kept only while a running call holds it: sessions closed and
+// started again under one thread's long call never starve the others.
+TEST_F(Dispatch, KeptViewsFollowTheirHolders) {
     hl::HLLContext* c = Start();
     Connect(c);
-    for (int i = 1; i < 26; ++i) hlfake::AddSession(static_cast<char>('A' + i), i, hlfake::MakeBlock());
-    hl::LinkUse call;
-    for (int round = 0; round < 10; ++round) {
-        ASSERT_TRUE(hl::FindEmulator() || round > 0);
-        hl::FindEmulator();
-        for (int i = 0; i < 26; ++i) hl::GetSessionBlock(i);
-        hl::TransportMessage(hlfake::kSystemClose, 0, 0);
-        EXPECT_LE(hl::DeferredViewCount(), hl::kDeferredViews);
+    hlfake::AddSession('B', 1, hlfake::MakeBlock());
+    ASSERT_TRUE(hl::FindEmulator());
+    hl::LinkUse waiting;                    // another thread's long Wait
+    hl::SessionBlockView held = hl::GetSessionBlock(0);
+    hl::GetTranslateTables();
+    for (int round = 0; round < 200; ++round) {
+        std::thread other([] {
+            hl::LinkUse call;
+            EXPECT_FALSE(hl::GetSessionBlock(1).IsNull());
+            hl::TransportMessage(hlfake::kSessionClose, 1, 0);
+        });
+        other.join();
+        EXPECT_LE(hlfake::viewsOpen, 3);    // tables, A and nothing of B
     }
-    EXPECT_LE(hlfake::viewsOpen, hl::kDeferredViews);
+    EXPECT_EQ(hl::KeptViewCount(), 0);
+    hl::TransportMessage(hlfake::kSessionClose, 0, 0);
+    EXPECT_EQ(hl::KeptViewCount(), 2);      // A and the tables, still held
+    EXPECT_EQ(held.Get(hl::ScbField::iSessionAlive), 1);
 }
 
 TEST_F(Dispatch, BlockingYieldWaitsInsteadOfSpinning) {
