@@ -379,6 +379,52 @@ std::string RunThreads(const std::string& line) {
   return "";
 }
 
+// --- lines run later, from a window procedure -------------------------------------
+
+std::string RunLine(const std::string& line, int* seq);
+std::string Trimmed(const std::string& line);
+
+int* g_seq = nullptr;
+HWND g_laterWindow = NULL;
+std::vector<std::vector<std::string>> g_later;   // by timer id - 1
+
+// The items of one "later" line run inside whatever dispatches the
+// driver's messages then (a wait of the library, pump, waitfile).
+LRESULT CALLBACK LaterProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_TIMER && wParam >= 1 && wParam <= g_later.size()) {
+    KillTimer(window, wParam);
+    for (const std::string& item : g_later[wParam - 1]) {
+      std::string error = RunLine(item, g_seq);
+      if (!error.empty()) Print("! later: " + error);
+    }
+    return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// "later MS : ITEM [; ITEM]..."
+std::string RunLater(const std::string& arg) {
+  long long ms = 0;
+  size_t colon = arg.find(':');
+  if (colon == std::string::npos || !ParseInt(Trimmed(arg.substr(0, colon)), &ms) || ms < 0)
+    return "later MS : ITEM [; ITEM]...";
+  std::vector<std::string> items;
+  std::string rest = arg.substr(colon + 1);
+  for (size_t at = 0;;) {
+    size_t end = rest.find(" ; ", at);
+    std::string item = Trimmed(rest.substr(at, end == std::string::npos ? end : end - at));
+    if (!item.empty()) items.push_back(item);
+    if (end == std::string::npos) break;
+    at = end + 3;
+  }
+  if (!g_laterWindow)
+    g_laterWindow = CreateHiddenWindow("CallDriverLater", "call driver later", LaterProc);
+  g_later.push_back(items);
+  if (!g_laterWindow || !SetTimer(g_laterWindow, g_later.size(), (UINT)ms, NULL))
+    return "cannot set the timer";
+  return "";
+}
+
 // --- the script ------------------------------------------------------------------
 
 std::string Trimmed(const std::string& line) {
@@ -491,6 +537,8 @@ std::string RunLine(const std::string& line, int* seq) {
     return SendOrPost(line[0] == 's', arg);
   } else if (StartsWith(line, "threads")) {
     return RunThreads(line);
+  } else if (StartsWith(line, "later")) {
+    return RunLater(arg);
   } else if (StartsWith(line, "async")) {
     return RunAsync(arg, ++*seq);
   } else if (StartsWith(line, "cancel")) {
@@ -573,6 +621,7 @@ int main(int argc, char** argv) {
   }
   if (startup) RunStartup(0, 0x0101);
   int seq = 0;
+  g_seq = &seq;
   for (size_t n = 0; n < lines.size(); ++n) {
     std::string line = Trimmed(lines[n]);
     if (line.empty() || line[0] == '#') continue;

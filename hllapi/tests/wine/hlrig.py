@@ -325,6 +325,19 @@ class Emulator:
         self.cmd("quit")
         return self.wait_exit(seconds)
 
+    def kill(self, seconds=20):
+        """Kills the stand-in's process (no XM_SYSTEMCLOSE, no clean-up),
+        as when the emulator crashes; returns once it has gone."""
+        self.proc.kill()
+        self.wait_exit(seconds)
+        for f in (self.reader, self.sock):
+            try:
+                if f:
+                    f.close()
+            except OSError:
+                pass
+        self.reader = self.sock = None
+
     def wait_exit(self, seconds=20):
         try:
             return self.proc.wait(timeout=seconds)
