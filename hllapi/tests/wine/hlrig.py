@@ -428,6 +428,7 @@ class DriverResult:
         # posted completions [{kind, handle, fn, rc} or {kind, wparam,
         # letter, result}], cancels [rc], cpu [(cpu ms, tick ms)]
         self.asyncs, self.posted, self.cancels, self.cpu = [], [], [], []
+        self.handles = []   # the process's handle counts of "handles"
         self.loaded = False
         for line in self.lines:
             kind = line[:2]
@@ -469,6 +470,8 @@ class DriverResult:
                 self.cancels.append(int(f["rc"]))
             elif kind == "U ":
                 self.cpu.append((int(f["ms"]), int(f["wall"])))
+            elif kind == "H ":
+                self.handles.append(int(f["count"]))
             elif kind == "L ":
                 self.loaded = line.startswith("L ok")
             elif line.startswith("!"):
