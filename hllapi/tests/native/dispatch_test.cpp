@@ -450,3 +450,80 @@ TEST_F(Dispatch, FunctionTableCoversEveryFunction) {
 }
 
 }  // namespace
+
+// A send that fails is noticed at once, without waiting for the look of
+// the next call: the emulator killed (all its windows gone) answers 9 and
+// is searched again; a session whose window is gone is released as at
+// XM_SESSIONCLOSE.
+TEST_F(Dispatch, AFailedSendIsAGoneEmulatorOrSession) {
+    struct Case {
+        bool killed;
+        uint16_t function;
+        const char* data;
+        uint16_t length;
+        uint16_t rc;
+    } cases[] = {
+        {true, 3, "AB", 2, 9},          // Send Key
+        {false, 3, "AB", 2, 9},         // its session's window only
+        {true, 1, "Z", 1, 9},           // Connect PS, not index 0
+        {true, 22, "Q", 20, 1},         // not A's record: as with no emulator
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.function);
+        hlfake::Reset();
+        hl::HLLContext* c = Start();
+        Connect(c);
+        ASSERT_TRUE(hl::FindEmulator());
+        hlfake::goneWindows.insert(hlfake::kSessionWindow);
+        if (k.killed) hlfake::goneWindows.insert(hlfake::kTimingWindow);
+        uint8_t data[32] = {};
+        std::memcpy(data, k.data, std::strlen(k.data));
+        EXPECT_EQ(Call(k.function, data, k.length).rc, k.rc);
+        EXPECT_EQ(hlfake::viewsOpen, 0);
+    }
+}
+
+// A found emulator whose timing window has gone is noticed by a call that
+// sends nothing, once the look is due.
+TEST_F(Dispatch, AKilledEmulatorIsNoticedByTheNextCall) {
+    hl::HLLContext* c = Start();
+    Connect(c);
+    ASSERT_TRUE(hl::FindEmulator());
+    hlfake::goneWindows.insert(hlfake::kTimingWindow);
+    hlfake::tick += 1000;
+    uint8_t out[80];
+    EXPECT_EQ(Call(8, out, sizeof out, 1).rc, 9);
+    EXPECT_EQ(hlfake::viewsOpen, 0);
+    hlfake::goneWindows.clear();            // the emulator runs again
+    EXPECT_EQ(Call(8, out, sizeof out, 1).rc, 0);
+}
+
+// Cleanup from inside a wait: the slot stays taken until the waiting call
+// returns (9), so a thread starting up meanwhile gets another one and the
+// wait never runs on its context.
+TEST_F(Dispatch, CleanupInsideAWaitFreesTheSlotAfterTheCall) {
+    hl::HLLContext* c = Start();
+    Connect(c);
+    c->iWaitMode = 2;                           // LWAIT
+    hlfake::Memory m = hlfake::AddSession('A', 0, hlfake::MakeBlock());
+    hl::SessionBlockView(m->data(), m->size()).Set(hl::ScbField::iKeybLocked, 1);
+    int otherSlot = -1, pumps = 0;
+    hlfake::onPump = [&] {
+        if (++pumps == 2) {
+            EXPECT_TRUE(hl::CleanupCall());
+            EXPECT_EQ(Call(7).rc, 0xF003);      // the thread has no context now
+            const uint32_t me = hlfake::threadId;
+            hlfake::threadId = 0x5678;          // another thread starts up
+            uint8_t data[130];
+            hl::StartupCall(0x0101, data);
+            hl::FindContext(&otherSlot);
+            hlfake::threadId = me;
+        }
+        return pumps > 50 ? 1 : 0;
+    };
+    EXPECT_EQ(Call(4).rc, 9);
+    EXPECT_LT(pumps, 5);
+    EXPECT_EQ(otherSlot, 1);
+    EXPECT_EQ(hl::contexts[0].dwOwner, 0u);     // freed once the call returned
+    EXPECT_EQ(CountLines("Context deleted for HLLWin. Task 1234, Index 0"), 1);
+}

@@ -184,7 +184,8 @@ bool PlatformAtomExists(const char* name) {
 
 WindowHandle PlatformFindWindow(const char* className, const char* title) {
     auto it = hlfake::windows.find(std::string(className) + "|" + title);
-    return it == hlfake::windows.end() ? 0 : it->second;
+    return it == hlfake::windows.end() || hlfake::goneWindows.count(it->second) ? 0
+                                                                               : it->second;
 }
 
 // Each view holds a reference to the memory, so the memory outlives
