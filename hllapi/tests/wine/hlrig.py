@@ -330,6 +330,9 @@ class Emulator:
         as when the emulator crashes; returns once it has gone."""
         self.proc.kill()
         self.wait_exit(seconds)
+        self._close_channel()
+
+    def _close_channel(self):
         for f in (self.reader, self.sock):
             try:
                 if f:
@@ -382,13 +385,7 @@ class Emulator:
             if self.wait_exit(15) is None:
                 self.proc.kill()
                 self.proc.wait(10)
-        for f in (self.reader, self.sock):
-            try:
-                if f:
-                    f.close()
-            except OSError:
-                pass
-        self.reader = self.sock = None
+        self._close_channel()
 
 
 # --- the call driver ---------------------------------------------------------

@@ -8,7 +8,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from hlrig import Driver, Emulator, RigError, drive_c, write_settings  # noqa: E402
+from hlrig import Driver, Emulator, drive_c, write_settings  # noqa: E402
 
 SYSTEM = "VELDOR"
 ENDS_WITHIN = 6      # seconds after the kill; about one on an idle machine
@@ -79,8 +79,4 @@ def main():
 
 
 if __name__ == "__main__":
-    try:
-        main()
-    except RigError as e:
-        print("FAIL: %s" % e)
-        sys.exit(1)
+    main()

@@ -7,7 +7,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from hlrig import Driver, Emulator, RigError, write_settings  # noqa: E402
+from hlrig import Driver, Emulator, write_settings  # noqa: E402
 
 SYSTEM = "VELDOR"
 CYCLES = 90
@@ -53,8 +53,4 @@ def main():
 
 
 if __name__ == "__main__":
-    try:
-        main()
-    except RigError as e:
-        print("FAIL: %s" % e)
-        sys.exit(1)
+    main()

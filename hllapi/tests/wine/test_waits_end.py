@@ -9,7 +9,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from hlrig import Driver, Emulator, RigError, drive_c, read_text, wait_for, write_settings  # noqa: E402,E501
+from hlrig import Driver, Emulator, drive_c, read_text, wait_for, write_settings  # noqa: E402
 
 SYSTEM = "VELDOR"
 SCALE = 20          # the wait clock: TWAIT's 60 s in 3 s
@@ -123,8 +123,4 @@ def main():
 
 
 if __name__ == "__main__":
-    try:
-        main()
-    except RigError as e:
-        print("FAIL: %s" % e)
-        sys.exit(1)
+    main()
