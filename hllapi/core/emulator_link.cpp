@@ -19,64 +19,83 @@ namespace {
 
 std::recursive_mutex linkLock;
 
-// A view that running calls hold: how many, and whether it has been
-// released meanwhile (it is unmapped when the last holder ends).
-struct ViewHold {
-    SharedMapping mapping;   // kept here once released
-    int holders = 0;
-    bool released = false;
+// How many running calls hold each mapped view: the 26 session views and,
+// in the last entry, the tables.
+constexpr int kTablesEntry = kSessions;
+int holders[kSessions + 1];
+
+SharedMapping* MappingOf(int entry) {
+    return entry == kTablesEntry ? &emulator.translate : &emulator.sessions[entry];
+}
+
+// Views released while running calls held them: unmapped when the last
+// holder ends.
+struct KeptView {
+    SharedMapping mapping;
+    int holders = 0;         // 0: a free entry
 };
-constexpr int kHoldSlots = 512;
-ViewHold holds[kHoldSlots];   // holders 0: a free entry
-int holdsUsed = 0;            // entries past this one are all free
+constexpr int kKeptViews = 512;
+KeptView kept[kKeptViews];
+int keptUsed = 0;            // entries past this one are all free
 
 // The views the calls running on this thread hold, innermost last; each
 // LinkUse gives back what was taken after it began.
 constexpr int kHeldPerThread = 256;
-thread_local uint8_t* heldHere[kHeldPerThread];
-thread_local int heldCount = 0;
-thread_local int usesHere = 0;
+struct ThreadHolds {
+    int uses;                // LinkUse depth
+    int count;
+    uint8_t* view[kHeldPerThread];
+    uint8_t entry[kHeldPerThread];
+};
+thread_local ThreadHolds here;
 
-ViewHold* HoldOf(const uint8_t* view) {
-    for (int i = 0; i < holdsUsed; ++i)
-        if (holds[i].holders > 0 && holds[i].mapping.view == view) return &holds[i];
-    return nullptr;
-}
-
-// The calling thread's running call holds the view from now to its end;
-// false when no more holds can be counted (the view is then not used).
-bool Hold(const SharedMapping& m) {
-    if (!m.view || usesHere == 0) return true;
-    for (int i = 0; i < heldCount; ++i)
-        if (heldHere[i] == m.view) return true;
-    if (heldCount == kHeldPerThread) return false;
-    ViewHold* hold = HoldOf(m.view);
-    for (int i = 0; !hold && i < kHoldSlots; ++i)
-        if (holds[i].holders == 0) {
-            holds[i] = ViewHold();
-            holds[i].mapping = m;
-            hold = &holds[i];
-            if (i >= holdsUsed) holdsUsed = i + 1;
-        }
-    if (!hold) return false;
-    ++hold->holders;
-    heldHere[heldCount++] = m.view;
+// The calling thread's running call holds the entry's view from now to its
+// end; false when no more holds can be counted (the view is then not used).
+bool Hold(int entry) {
+    const SharedMapping* m = MappingOf(entry);
+    ThreadHolds& t = here;
+    if (!m->view || t.uses == 0) return true;
+    for (int i = 0; i < t.count; ++i)
+        if (t.view[i] == m->view) return true;
+    if (t.count == kHeldPerThread) return false;
+    ++holders[entry];
+    t.view[t.count] = m->view;
+    t.entry[t.count++] = static_cast<uint8_t>(entry);
     return true;
 }
 
-void GiveBack(uint8_t* view) {
-    ViewHold* hold = HoldOf(view);
-    if (!hold || --hold->holders > 0) return;
-    if (hold->released) CloseSharedBlock(&hold->mapping);
-    *hold = ViewHold();
-    while (holdsUsed > 0 && holds[holdsUsed - 1].holders == 0) --holdsUsed;
+void GiveBack(uint8_t* view, int entry) {
+    if (MappingOf(entry)->view == view) {
+        --holders[entry];
+        return;
+    }
+    for (int i = 0; i < keptUsed; ++i) {
+        KeptView& k = kept[i];
+        if (k.holders == 0 || k.mapping.view != view) continue;
+        if (--k.holders == 0) CloseSharedBlock(&k.mapping);
+        break;
+    }
+    while (keptUsed > 0 && kept[keptUsed - 1].holders == 0) --keptUsed;
 }
 
-// Releases a view: unmapped now, or when the last call holding it ends.
-void Release(SharedMapping* m) {
+// Releases the entry's view: unmapped now, or when the last call holding
+// it ends.  (Should every kept entry be taken, the view stays mapped for
+// good rather than be unmapped under a call.)
+void Release(int entry) {
+    SharedMapping* m = MappingOf(entry);
     if (!m->view) return;
-    if (ViewHold* hold = HoldOf(m->view)) hold->released = true;
-    else CloseSharedBlock(m);
+    if (holders[entry] == 0) {
+        CloseSharedBlock(m);
+        return;
+    }
+    for (int i = 0; i < kKeptViews; ++i) {
+        if (kept[i].holders) continue;
+        kept[i].mapping = *m;
+        kept[i].holders = holders[entry];
+        if (i >= keptUsed) keptUsed = i + 1;
+        break;
+    }
+    holders[entry] = 0;
     *m = SharedMapping();
 }
 
@@ -89,7 +108,7 @@ bool AnySessionMapped() {
 // The session's view has been released (XM_SESSIONCLOSE or its window
 // gone); without session views the emulator counts as absent.
 void SessionClosed(int index) {
-    if (index >= 0 && index < kSessions) Release(&emulator.sessions[index]);
+    if (index >= 0 && index < kSessions) Release(index);
     if (!AnySessionMapped()) UnmapAllBlocks();
 }
 
@@ -100,18 +119,28 @@ uint32_t lastLook = 0;
 
 }  // namespace
 
-LinkUse::LinkUse() : mark_(heldCount) { ++usesHere; }
+LinkUse::LinkUse() {
+    ThreadHolds& t = here;
+    mark_ = t.count;
+    ++t.uses;
+}
 
 LinkUse::~LinkUse() {
-    std::lock_guard<std::recursive_mutex> hold(linkLock);
-    while (heldCount > mark_) GiveBack(heldHere[--heldCount]);
-    --usesHere;
+    ThreadHolds& t = here;
+    if (t.count > mark_) {
+        std::lock_guard<std::recursive_mutex> hold(linkLock);
+        while (t.count > mark_) {
+            --t.count;
+            GiveBack(t.view[t.count], t.entry[t.count]);
+        }
+    }
+    --t.uses;
 }
 
 int KeptViewCount() {
     std::lock_guard<std::recursive_mutex> hold(linkLock);
     int n = 0;
-    for (int i = 0; i < holdsUsed; ++i) n += holds[i].holders > 0 && holds[i].released ? 1 : 0;
+    for (int i = 0; i < keptUsed; ++i) n += kept[i].holders > 0 ? 1 : 0;
     return n;
 }
 
@@ -199,7 +228,7 @@ SessionBlockView GetSessionBlock(int index) {
         std::snprintf(part, sizeof part, "Session-%i", index);
         OpenSharedBlock(part, &m);   // a failure is tried again next time
     }
-    if (!Hold(m)) return SessionBlockView();
+    if (!Hold(index)) return SessionBlockView();
     return SessionBlockView(m.view, m.size);
 }
 
@@ -242,14 +271,13 @@ bool GetCheckedBlock(int index, SessionBlockView* view, BlockGeometry* geometry)
 
 TranslateTables GetTranslateTables() {
     std::lock_guard<std::recursive_mutex> hold(linkLock);
-    if (!emulator.found || !Hold(emulator.translate)) return TranslateTables();
+    if (!emulator.found || !Hold(kTablesEntry)) return TranslateTables();
     return TranslateTables(emulator.translate.view, emulator.translate.size);
 }
 
 void UnmapAllBlocks() {
     std::lock_guard<std::recursive_mutex> hold(linkLock);
-    for (SharedMapping& m : emulator.sessions) Release(&m);
-    Release(&emulator.translate);
+    for (int entry = 0; entry <= kTablesEntry; ++entry) Release(entry);
     emulator.found = false;
 }
 
