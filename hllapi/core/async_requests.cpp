@@ -310,6 +310,7 @@ uint32_t HllAsyncCall(WindowHandle window, uint16_t* lpwFunction, uint8_t* data,
         if (lpwReturnCode) *lpwReturnCode = static_cast<uint16_t>(start.code);
         if (settings.trace) TraceExit(context, traced, data, lpwLength, lpwReturnCode);
     } else {
+        ContextUse running(context);
         RenewTransportWindow();
         FindEmulator();
         if (settings.trace) TraceCall(context, traced, data, lpwLength, lpwReturnCode);
@@ -354,7 +355,11 @@ void AsyncTimerTick(unsigned handle) {
     if (!slot) return;
     TableHold hold(tableLock);
     HLLAsyncRequest& r = *slot;
-    const SessionBlockView block = UsableBlock(r.iSession);
+    if (!r.wFunction) return;
+    // A killed emulator sends no close message: the tick looks itself.
+    SessionBlockView block;
+    if (EmulatorStillThere()) block = UsableBlock(r.iSession);
+    if (!block.IsNull() && !SessionWindowThere(r.iSession, block)) block = SessionBlockView();
     switch (r.wFunction) {
     case HLL_WAIT: TickWait(r, block); break;
     case HLL_START_HOST_NOTIFY: TickHostNotify(r, block); break;

@@ -10,6 +10,7 @@
 #include "session_lookup.h"
 #include "session_profile.h"
 #include "wait_clock.h"
+#include "wait_step.h"
 
 namespace hl {
 
@@ -70,31 +71,44 @@ int AutoStartSession(HLLContext* context, char letter) {
     if (!platformStart.ddeInit || platformStart.ddeInit()) return kStageDdeInit;
     if (!StartByDde(profile) && !StartProgram(profile)) return kStageNoProgram;
 
+    // The first wait needs no emulator yet; the later ones end when it
+    // goes, and the readiness wait when the session does.
+    WaitReason reason;
+    reason.context = context;
+    reason.emulator = false;
     uint32_t start = WaitClockMs();
     for (;;) {
-        if (BlockingYield(context)) return kStageEmulatorAborted;
+        if (int code = WaitRound(reason))
+            return code == kWaitStopped ? kStageEmulatorAborted : kStageNoEmulator;
         if (WaitElapsed(start, kEmulatorWaitMs)) return kStageNoEmulator;
         if (FindEmulator()) break;
     }
+    reason.emulator = true;
     int index = -1;
     start = WaitClockMs();
     for (;;) {
-        if (BlockingYield(context)) return kStageLetterAborted;
+        if (int code = WaitRound(reason))
+            return code == kWaitStopped ? kStageLetterAborted : kStageNoLetter;
         if (WaitElapsed(start, kLetterWaitMs)) return kStageNoLetter;
         if (FindSessionIndex(context, letter, true, &index) == HLLRC_OK) break;
     }
-    if (UsableBlock(index).IsNull()) return kStageNoBlock;
+    reason.session = index;
+    reason.view = UsableBlock(index);
+    if (reason.view.IsNull()) return kStageNoBlock;
     start = WaitClockMs();
-    while (!SessionReady(UsableBlock(index))) {
+    while (!SessionReady(reason.view)) {
         // A session that never became ready is a failure, not a start.
-        if (BlockingYield(context)) return kStageReadyAborted;
+        if (int code = WaitRound(reason))
+            return code == kWaitStopped ? kStageReadyAborted : kStageNotReady;
         if (WaitElapsed(start, kReadyWaitMs)) return kStageNotReady;
     }
+    reason.session = -1;
     start = WaitClockMs();
     const int delay = settings.autoStartDelay;
     for (;;) {
         if (delay <= 0 || WaitElapsed(start, static_cast<uint32_t>(delay) * 1000u)) return 0;
-        if (BlockingYield(context)) return kStageSettleAborted;
+        if (int code = WaitRound(reason))
+            return code == kWaitStopped ? kStageSettleAborted : kStageNotReady;
     }
 }
 

@@ -18,7 +18,7 @@ HLLSessionEntry sessionEntries[kSessions];
 HLLContext* FindContext(int* slot) {
     uint32_t me = PlatformThreadId();
     for (int i = 0; i < kContextSlots; ++i) {
-        if (me != 0 && contexts[i].dwOwner == me) {
+        if (me != 0 && contexts[i].dwOwner == me && !contexts[i].bCleanedUp) {
             if (slot) *slot = i;
             return &contexts[i];
         }
@@ -57,6 +57,22 @@ void DeleteContext(HLLContext* context) {
     std::memset(context, 0, sizeof *context);
 }
 
+void CleanupContext(HLLContext* context) {
+    if (!context) return;
+    ResetContext(context);
+    if (context->iCallsRunning > 0) context->bCleanedUp = 1;
+    else DeleteContext(context);
+}
+
+ContextUse::ContextUse(HLLContext* context) : context_(context) {
+    if (context_) ++context_->iCallsRunning;
+}
+
+ContextUse::~ContextUse() {
+    if (!context_) return;
+    if (--context_->iCallsRunning == 0 && context_->bCleanedUp) DeleteContext(context_);
+}
+
 void ResetContext(HLLContext* context) {
     if (!context) return;
     if (context->bConnected) DisconnectContext(context);
@@ -75,9 +91,13 @@ void ResetContext(HLLContext* context) {
         }
     }
     CancelContextRequests(context);
-    int32_t index = context->iIndex;
+    const int32_t index = context->iIndex;
+    const int32_t running = context->iCallsRunning;
+    const int32_t cleanedUp = context->bCleanedUp;
     std::memset(context, 0, sizeof *context);
     context->iIndex = index;
+    context->iCallsRunning = running;
+    context->bCleanedUp = cleanedUp;
     context->dwOwner = PlatformThreadId();
     context->cESC = '@';
     context->cEOT = 0;

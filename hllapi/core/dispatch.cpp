@@ -45,6 +45,7 @@ void WinHLLAPICall(uint16_t* lpwFunction, uint8_t* lpbyString,
         if (lpwReturnCode) *lpwReturnCode = HLLRC_NO_CONTEXT;
         return;
     }
+    ContextUse running(context);
     HllCall call;
     call.function = function;
     call.data = lpbyString;
@@ -79,8 +80,7 @@ bool CleanupCall() {
     LinkUse use;
     HLLContext* context = FindContext();
     if (!context) return false;
-    ResetContext(context);
-    DeleteContext(context);
+    CleanupContext(context);
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include "handlers.h"
 #include "hl_context.h"
+#include "session_window.h"
 #include "settings.h"
 #include "trace.h"
 
@@ -19,31 +20,85 @@ EmulatorLink emulator;
 namespace {
 
 std::recursive_mutex linkLock;
-int linkUsers = 0;                          // calls and ticks under way
-SharedMapping deferred[kDeferredViews];     // released while in use
-int deferredCount = 0;
 
-int MappedCount() {
-    int n = emulator.translate.view ? 1 : 0;
-    for (const SharedMapping& m : emulator.sessions) n += m.view ? 1 : 0;
-    return n;
+// How many running calls hold each mapped view: the 26 session views and,
+// in the last entry, the tables.
+constexpr int kTablesEntry = kSessions;
+int holders[kSessions + 1];
+
+SharedMapping* MappingOf(int entry) {
+    return entry == kTablesEntry ? &emulator.translate : &emulator.sessions[entry];
 }
 
-// Whether one more view may be mapped: every mapped view must find room in
-// the deferred list should it be released during a call.
-bool RoomForView() {
-    return deferredCount + MappedCount() < kDeferredViews;
+// Views released while running calls held them: unmapped when the last
+// holder ends.
+struct KeptView {
+    SharedMapping mapping;
+    int holders = 0;         // 0: a free entry
+};
+constexpr int kKeptViews = 512;
+KeptView kept[kKeptViews];
+int keptUsed = 0;            // entries past this one are all free
+
+// The views the calls running on this thread hold, innermost last; each
+// LinkUse gives back what was taken after it began.
+constexpr int kHeldPerThread = 256;
+struct ThreadHolds {
+    int uses;                // LinkUse depth
+    int count;
+    uint8_t* view[kHeldPerThread];
+    uint8_t entry[kHeldPerThread];
+};
+thread_local ThreadHolds here;
+
+// The calling thread's running call holds the entry's view from now to its
+// end; false when no more holds can be counted (the view is then not used).
+bool Hold(int entry) {
+    const SharedMapping* m = MappingOf(entry);
+    ThreadHolds& t = here;
+    if (!m->view || t.uses == 0) return true;
+    for (int i = 0; i < t.count; ++i)
+        if (t.view[i] == m->view) return true;
+    if (t.count == kHeldPerThread) return false;
+    ++holders[entry];
+    t.view[t.count] = m->view;
+    t.entry[t.count++] = static_cast<uint8_t>(entry);
+    return true;
 }
 
-// Releases a view now, or at the end of the running calls.
-void Release(SharedMapping* m) {
-    if (!m->view) return;
-    if (linkUsers > 0 && deferredCount < kDeferredViews) {
-        deferred[deferredCount++] = *m;
-        *m = SharedMapping();
-    } else {
-        CloseSharedBlock(m);
+void GiveBack(uint8_t* view, int entry) {
+    if (MappingOf(entry)->view == view) {
+        --holders[entry];
+        return;
     }
+    for (int i = 0; i < keptUsed; ++i) {
+        KeptView& k = kept[i];
+        if (k.holders == 0 || k.mapping.view != view) continue;
+        if (--k.holders == 0) CloseSharedBlock(&k.mapping);
+        break;
+    }
+    while (keptUsed > 0 && kept[keptUsed - 1].holders == 0) --keptUsed;
+}
+
+// Releases the entry's view: unmapped now, or when the last call holding
+// it ends.  (Should every kept entry be taken, the view stays mapped for
+// good rather than be unmapped under a call.)
+void Release(int entry) {
+    SharedMapping* m = MappingOf(entry);
+    if (!m->view) return;
+    if (holders[entry] == 0) {
+        CloseSharedBlock(m);
+        return;
+    }
+    for (int i = 0; i < kKeptViews; ++i) {
+        if (kept[i].holders) continue;
+        kept[i].mapping = *m;
+        kept[i].holders = holders[entry];
+        if (i >= keptUsed) keptUsed = i + 1;
+        break;
+    }
+    holders[entry] = 0;
+    *m = SharedMapping();
 }
 
 bool AnySessionMapped() {
@@ -52,22 +107,43 @@ bool AnySessionMapped() {
     return false;
 }
 
+// The session's view has been released (XM_SESSIONCLOSE or its window
+// gone); without session views the emulator counts as absent.
+void SessionClosed(int index) {
+    if (index >= 0 && index < kSessions) Release(index);
+    if (!AnySessionMapped()) UnmapAllBlocks();
+}
+
+// How often a call looks whether a found emulator's timing window still
+// exists: a killed emulator sends no XM_SYSTEMCLOSE.
+constexpr uint32_t kLookEveryMs = 100;
+uint32_t lastLook = 0;
+
 }  // namespace
 
 LinkUse::LinkUse() {
-    std::lock_guard<std::recursive_mutex> hold(linkLock);
-    ++linkUsers;
+    ThreadHolds& t = here;
+    mark_ = t.count;
+    ++t.uses;
 }
 
 LinkUse::~LinkUse() {
-    std::lock_guard<std::recursive_mutex> hold(linkLock);
-    if (--linkUsers > 0) return;
-    while (deferredCount > 0) CloseSharedBlock(&deferred[--deferredCount]);
+    ThreadHolds& t = here;
+    if (t.count > mark_) {
+        std::lock_guard<std::recursive_mutex> hold(linkLock);
+        while (t.count > mark_) {
+            --t.count;
+            GiveBack(t.view[t.count], t.entry[t.count]);
+        }
+    }
+    --t.uses;
 }
 
-int DeferredViewCount() {
+int KeptViewCount() {
     std::lock_guard<std::recursive_mutex> hold(linkLock);
-    return deferredCount;
+    int n = 0;
+    for (int i = 0; i < keptUsed; ++i) n += kept[i].holders > 0 ? 1 : 0;
+    return n;
 }
 
 bool OpenSharedBlock(const char* part, SharedMapping* out) {
@@ -92,7 +168,13 @@ bool FindInstalledAtom() {
 
 bool FindEmulator() {
     std::lock_guard<std::recursive_mutex> hold(linkLock);
-    if (emulator.found) return true;
+    if (emulator.found) {
+        const uint32_t now = PlatformTickCount();
+        if (now - lastLook < kLookEveryMs) return true;
+        lastLook = now;
+        if (PlatformWindowExists(emulator.timingWindow)) return true;
+        UnmapAllBlocks();
+    }
     if (settings.trace && !emulator.searchAnnounced) {
         tprintf("Searching for \"%s\" emulator in memory\r\n",
                 settings.systemName);
@@ -101,7 +183,6 @@ bool FindEmulator() {
     if (!FindInstalledAtom()) return false;
     emulator.timingWindow = PlatformFindWindow(kTimingClass, kTimingTitle);
     if (!emulator.timingWindow) return false;
-    if (!RoomForView()) return false;
     if (!OpenSharedBlock("Translate", &emulator.translate)) return false;
     if (emulator.translate.size < TranslateTables::kBytes) {
         CloseSharedBlock(&emulator.translate);   // too small to be the pair
@@ -110,6 +191,7 @@ bool FindEmulator() {
     emulator.searchAnnounced = false;
     emulator.sessionCount = kSessions;
     emulator.found = true;
+    lastLook = PlatformTickCount();
     if (settings.trace) tprintf("Found emulator in memory!\r\n");
     return true;
 }
@@ -129,8 +211,10 @@ int FindSessionIndex(const HLLContext* context, char letter, bool allowCurrent,
     }
     if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
     if (!timing) return HLLRC_NOT_CONNECTED;
-    intptr_t reply = PlatformSendMessage(
-        timing, EMU_FINDSESSION, static_cast<unsigned char>(letter), 0);
+    intptr_t reply = -1;
+    if (!SendToEmulator(timing, EMU_FINDSESSION, static_cast<unsigned char>(letter), 0,
+                        &reply))
+        return HLLRC_SYSTEM_ERROR;
     if (reply < 0 || reply >= kSessions) return HLLRC_NOT_CONNECTED;
     *index = static_cast<int>(reply);
     return HLLRC_OK;
@@ -141,12 +225,45 @@ SessionBlockView GetSessionBlock(int index) {
     std::lock_guard<std::recursive_mutex> hold(linkLock);
     if (!emulator.found) return SessionBlockView();
     SharedMapping& m = emulator.sessions[index];
-    if (!m.view && RoomForView()) {
+    if (!m.view) {
         char part[16];
         std::snprintf(part, sizeof part, "Session-%i", index);
         OpenSharedBlock(part, &m);   // a failure is tried again next time
     }
+    if (!Hold(index)) return SessionBlockView();
     return SessionBlockView(m.view, m.size);
+}
+
+bool SessionViewCurrent(int index, const SessionBlockView& view) {
+    if (index < 0 || index >= kSessions || view.IsNull()) return false;
+    std::lock_guard<std::recursive_mutex> hold(linkLock);
+    return emulator.found && emulator.sessions[index].view == view.Base();
+}
+
+bool EmulatorStillThere() {
+    WindowHandle timing;
+    {
+        std::lock_guard<std::recursive_mutex> hold(linkLock);
+        if (!emulator.found) return false;
+        timing = emulator.timingWindow;
+    }
+    if (PlatformWindowExists(timing)) return true;
+    UnmapAllBlocks();
+    return false;
+}
+
+bool SessionWindowThere(int index, const SessionBlockView& block) {
+    if (PlatformWindowExists(SessionWindow(block))) return true;
+    std::lock_guard<std::recursive_mutex> hold(linkLock);
+    if (emulator.sessions[index].view == block.Base()) SessionClosed(index);
+    return false;
+}
+
+bool SendToEmulator(WindowHandle window, unsigned message, uintptr_t wParam,
+                    intptr_t lParam, intptr_t* reply) {
+    if (PlatformSendMessage(window, message, wParam, lParam, reply)) return true;
+    EmulatorStillThere();
+    return false;
 }
 
 bool GetCheckedBlock(int index, SessionBlockView* view, BlockGeometry* geometry) {
@@ -156,14 +273,13 @@ bool GetCheckedBlock(int index, SessionBlockView* view, BlockGeometry* geometry)
 
 TranslateTables GetTranslateTables() {
     std::lock_guard<std::recursive_mutex> hold(linkLock);
-    if (!emulator.found) return TranslateTables();
+    if (!emulator.found || !Hold(kTablesEntry)) return TranslateTables();
     return TranslateTables(emulator.translate.view, emulator.translate.size);
 }
 
 void UnmapAllBlocks() {
     std::lock_guard<std::recursive_mutex> hold(linkLock);
-    for (SharedMapping& m : emulator.sessions) Release(&m);
-    Release(&emulator.translate);
+    for (int entry = 0; entry <= kTablesEntry; ++entry) Release(entry);
     emulator.found = false;
 }
 
@@ -178,9 +294,8 @@ bool TransportMessage(unsigned message, uintptr_t wParam, intptr_t) {
     if (message == r.sessionClose) {
         {
             std::lock_guard<std::recursive_mutex> hold(linkLock);
-            if (wParam < static_cast<uintptr_t>(kSessions))
-                Release(&emulator.sessions[wParam]);
-            if (!AnySessionMapped()) UnmapAllBlocks();
+            SessionClosed(wParam < static_cast<uintptr_t>(kSessions)
+                              ? static_cast<int>(wParam) : -1);
         }
         if (settings.trace)
             tprintf("XM_SESSIONCLOSE message received for session %i\r\n",

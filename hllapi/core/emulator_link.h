@@ -42,7 +42,21 @@ bool FindInstalledAtom();
 int FindSessionIndex(const HLLContext* context, char letter, bool allowCurrent,
                      int* index);
 // The session's block (mapped on first use and kept), or a null view.
+// The running call of this thread holds the view until it ends.
 SessionBlockView GetSessionBlock(int index);
+// Whether the view is still the session's (not released since).
+bool SessionViewCurrent(int index, const SessionBlockView& view);
+// Whether the found emulator's timing window still exists; when it has
+// gone (the emulator was killed) every view is released as after
+// XM_SYSTEMCLOSE and the next call searches again.
+bool EmulatorStillThere();
+// Whether the session's window still exists; when it has gone the view is
+// released as after XM_SESSIONCLOSE.
+bool SessionWindowThere(int index, const SessionBlockView& block);
+// Sends to a window of the emulator; false when the send failed, and the
+// emulator then counts as gone when its timing window has gone too.
+bool SendToEmulator(WindowHandle window, unsigned message, uintptr_t wParam,
+                    intptr_t lParam, intptr_t* reply);
 // GetSessionBlock and CheckSessionBlock together: false when the block is
 // missing or fails the checks (the session is unavailable, code 9).
 bool GetCheckedBlock(int index, SessionBlockView* view, BlockGeometry* geometry);
@@ -67,19 +81,23 @@ void TransportThreadEnded();
 void RenewTransportWindow();
 void DestroyTransportWindow();
 
-// Held for the length of a call (and of a timer tick): views released
-// meanwhile stay mapped until the outermost holder ends, so no call ever
-// reads a view that was unmapped under it.
+// Held for the length of a call (and of a timer tick): the views the call
+// gets are counted as held by it, and a view released meanwhile stays
+// mapped until no running call holds it, so no call ever reads a view
+// that was unmapped under it.  A call nested in a wait gives back at its
+// end what it took itself.
 class LinkUse {
 public:
     LinkUse();
     ~LinkUse();
     LinkUse(const LinkUse&) = delete;
     LinkUse& operator=(const LinkUse&) = delete;
+
+private:
+    int mark_;
 };
 
-// Views whose release waits for the end of the running calls.
-constexpr int kDeferredViews = 64;
-int DeferredViewCount();
+// Released views that running calls still hold.
+int KeptViewCount();
 
 }  // namespace hl

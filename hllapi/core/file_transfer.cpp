@@ -7,6 +7,8 @@
 #include "session_lookup.h"
 #include "session_parms.h"
 #include "transfer_command.h"
+#include "wait_clock.h"
+#include "wait_step.h"
 
 namespace hl {
 
@@ -27,23 +29,32 @@ int CommandLength(const HLLContext* context, const uint8_t* data, int length) {
     return n < 0 ? -1 : n;
 }
 
-// 0 while the transfer runs; 1 once it has a result; 9 when the
-// emulator or the block has gone meanwhile.
-int TransferState(int session) {
-    SessionBlockView block = UsableBlock(session);
-    if (!emulator.found || block.IsNull()) return HLLRC_SYSTEM_ERROR;
-    if (TransferResult(block) < 0 || block.Get(ScbField::iXferBusy)) return 0;
-    return 1;
-}
+// How long a reported result may wait for iXferBusy to drop: a flag that
+// stays set past it is stuck, and the result stands.
+constexpr uint32_t kBusySettleMs = 5000;
 
-// The caller's messages run while the emulator transfers.  9 when the
-// wait was stopped or the session went away.
+// The caller's messages run while the emulator transfers.  0 once the
+// block holds the result; 9 when the wait was stopped or the emulator,
+// the block or the session's window went away meanwhile.
 int WaitForTransfer(HLLContext* context, int session) {
+    WaitReason reason;
+    reason.context = context;
+    reason.session = session;
+    reason.view = UsableBlock(session);
+    const SessionBlockView& block = reason.view;
+    if (block.IsNull()) return HLLRC_SYSTEM_ERROR;
+    bool reported = false;
+    uint32_t since = 0;
     for (;;) {
-        const int state = TransferState(session);
-        if (state == HLLRC_SYSTEM_ERROR) return state;
-        if (state == 1) return HLLRC_OK;
-        if (BlockingYield(context)) return HLLRC_SYSTEM_ERROR;
+        if (TransferResult(block) >= 0) {
+            if (!block.Get(ScbField::iXferBusy)) return HLLRC_OK;
+            if (!reported) since = WaitClockMs();
+            reported = true;
+            if (WaitElapsed(since, kBusySettleMs)) return HLLRC_OK;
+        } else {
+            reported = false;
+        }
+        if (int code = WaitRoundCode(reason)) return code;
     }
 }
 
@@ -96,7 +107,10 @@ int StartFileTransfer(HLLContext* context, uint16_t function, const uint8_t* dat
     ResetTransferStatus(context, block);
     const WindowHandle window =
         static_cast<WindowHandle>(static_cast<uint32_t>(block.Get(ScbField::hwndSession)));
-    PlatformPostMessage(window, EMU_STARTTRANSFER, send ? kTransferSend : kTransferReceive, 0);
+    // A session window that takes no message starts no transfer.
+    if (!PlatformPostMessage(window, EMU_STARTTRANSFER, send ? kTransferSend : kTransferReceive,
+                             0))
+        return HLLRC_SYSTEM_ERROR;
     if (asynchronous) return HLLRC_OK;
     if (int code = WaitForTransfer(context, index)) return code;
     const int result = TransferResult(UsableBlock(index));

@@ -22,6 +22,9 @@ struct HLLContext {
     int32_t bConnected;          // connected to iSession
     char cEOT;                   // STREOT end character
     char cESC;                   // Send Key escape character
+    // Kept by ResetContext: the library's own bookkeeping of the slot.
+    int32_t iCallsRunning;       // entries of the owner running now
+    int32_t bCleanedUp;          // cleaned up under a running call
 };
 
 // The library's own record of one session index.
@@ -43,6 +46,26 @@ HLLContext* FindContext(int* slot = nullptr);
 HLLContext* CreateContext(int* slot = nullptr);
 // Frees the slot.
 void DeleteContext(HLLContext* context);
+// WinHLLAPICleanup: resets the context and frees it, or, under a running
+// call of its thread (a window procedure called inside a wait), frees it
+// when the outermost call returns; the thread has no context from now on.
+void CleanupContext(HLLContext* context);
+// Whether Cleanup ended the context under a running call (its waits end).
+inline bool ContextCleanedUp(const HLLContext* context) {
+    return context && context->bCleanedUp;
+}
+
+// Held by each entry that runs with the caller's context.
+class ContextUse {
+public:
+    explicit ContextUse(HLLContext* context);
+    ~ContextUse();
+    ContextUse(const ContextUse&) = delete;
+    ContextUse& operator=(const ContextUse&) = delete;
+
+private:
+    HLLContext* context_;
+};
 // Ends the caller's connection, claims, intercepts and requests and sets
 // every field to its reset value (also Reset System).
 void ResetContext(HLLContext* context);

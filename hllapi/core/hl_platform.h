@@ -57,8 +57,12 @@ WindowHandle PlatformFindWindow(const char* className, const char* title);
 bool PlatformOpenMapping(const char* name, SharedMapping* out);
 // Unmaps the view and closes the handle; clears *mapping.
 void PlatformCloseMapping(SharedMapping* mapping);
-intptr_t PlatformSendMessage(WindowHandle window, unsigned message,
-                             uintptr_t wParam, intptr_t lParam);
+// Sends and waits for the reply (with a time-out); false when the send
+// failed: the window is gone, or its thread hangs or does not answer.
+bool PlatformSendMessage(WindowHandle window, unsigned message, uintptr_t wParam,
+                         intptr_t lParam, intptr_t* reply);
+// Whether the window still exists.
+bool PlatformWindowExists(WindowHandle window);
 bool PlatformPostMessage(WindowHandle window, unsigned message,
                          uintptr_t wParam, intptr_t lParam);
 

@@ -8,6 +8,7 @@
 #include "handlers.h"
 #include "key_mnemonics.h"
 #include "session_lookup.h"
+#include "wait_step.h"
 
 namespace hl {
 
@@ -160,9 +161,14 @@ int32_t PopKeyQueue(const SessionBlockView& block) {
 
 int WaitForKey(HLLContext* context, int session, int32_t* key) {
     const bool aidOnly = context->aKeyIntercept[session] == 1;
+    WaitReason reason;
+    reason.context = context;
+    reason.session = session;
+    reason.view = UsableBlock(session);
+    reason.keyIntercept = true;
+    const SessionBlockView& block = reason.view;
+    if (!emulator.found || block.IsNull()) return HLLRC_SYSTEM_ERROR;
     for (;;) {
-        SessionBlockView block = UsableBlock(session);
-        if (!emulator.found || block.IsNull()) return HLLRC_SYSTEM_ERROR;
         int32_t k = PopKeyQueue(block);
         // With 'D' the other keys are dropped; the rest of the queue is
         // still looked at in this round.
@@ -172,7 +178,7 @@ int WaitForKey(HLLContext* context, int session, int32_t* key) {
             return HLLRC_OK;
         }
         if (!k && context->iWaitMode == kWaitNone) return HLLRC_NO_KEYSTROKES;
-        if (BlockingYield(context)) return HLLRC_SYSTEM_ERROR;
+        if (int code = WaitRoundCode(reason)) return code;
         if (k) {
             *key = k;
             return HLLRC_OK;

@@ -3,25 +3,31 @@
 #include "handlers.h"
 #include "session_lookup.h"
 #include "wait_clock.h"
+#include "wait_step.h"
 
 namespace hl {
 
 int HllPause(HllCall& call) {
     HLLContext* context = call.context;
     const bool interruptible = (context->dwParmFlags & kParmIPause) != 0;
-    const int index = context->iSession;
-    if (interruptible && UsableBlock(index).IsNull()) return HLLRC_SYSTEM_ERROR;
+    WaitReason reason;
+    reason.context = context;
+    if (interruptible) {
+        reason.session = context->iSession;
+        reason.view = UsableBlock(reason.session);
+        if (reason.view.IsNull()) return HLLRC_SYSTEM_ERROR;
+    }
+    const SessionBlockView& block = reason.view;
     uint32_t seconds = call.length / 2u;
     if (seconds < 1) seconds = 1;
     const uint32_t start = WaitClockMs();
     while (!WaitElapsed(start, seconds * 1000u)) {
         if (interruptible) {
-            SessionBlockView block = UsableBlock(index);
             const uint32_t events = static_cast<uint32_t>(block.Get(ScbField::wHostUpdate)) &
                                     static_cast<uint32_t>(block.Get(ScbField::iNotifyMask));
             if (events & 0x0F) return HLLRC_HOST_EVENT;
         }
-        if (BlockingYield(context)) return HLLRC_SYSTEM_ERROR;
+        if (int code = WaitRoundCode(reason)) return code;
     }
     return HLLRC_OK;
 }

@@ -19,13 +19,19 @@ public:
     explicit KeySender(WindowHandle window) : window_(window) {}
     // True when the emulator took the key.
     bool Send(int key, intptr_t lParam) const {
-        return PlatformSendMessage(window_, EMU_SENDKEY, static_cast<uintptr_t>(key),
-                                   lParam) == 0;
+        intptr_t reply = 1;
+        if (failed_) return false;
+        failed_ = !SendToEmulator(window_, EMU_SENDKEY, static_cast<uintptr_t>(key), lParam,
+                                  &reply);
+        return !failed_ && reply == 0;
     }
+    // The send itself failed: the session's window or the emulator is gone.
+    bool Failed() const { return failed_; }
     WindowHandle Window() const { return window_; }
 
 private:
     WindowHandle window_;
+    mutable bool failed_ = false;
 };
 
 // A plain character; block-mode sessions get the host's codes for [ ] ^.
@@ -58,7 +64,7 @@ int SendKeystrokes(HllCall& call, const PsView& ps, const uint8_t* string, int c
     block.Set(ScbField::iSendingKeys, 1);
     if (ps.g.blockMode && !(call.context->dwParmFlags & kParmNORESET))
         keys.Send(kKeyReset, kKeyLParam);
-    if (ps.g.blockMode && block.Get(ScbField::iKeybLocked) != 0) {
+    if (ps.g.blockMode && block.Get(ScbField::iKeybLocked) != 0 && !keys.Failed()) {
         block.Set(ScbField::iSendingKeys, 0);
         return HLLRC_INHIBITED;
     }
@@ -86,6 +92,10 @@ int SendKeystrokes(HllCall& call, const PsView& ps, const uint8_t* string, int c
         }
     }
     block.Set(ScbField::iSendingKeys, 0);
+    if (keys.Failed()) {
+        SessionWindowThere(call.session, block);
+        return HLLRC_SYSTEM_ERROR;
+    }
     PlatformPostMessage(keys.Window(), EMU_ENDKEYS, 0, 0);
     return refused ? HLLRC_INHIBITED : HLLRC_OK;
 }

@@ -7,10 +7,9 @@
 namespace hl {
 
 SessionBlockView UsableBlock(int index) {
-    if (index < 0 || index >= kSessions) return SessionBlockView();
-    SessionBlockView block = GetSessionBlock(index);
-    if (block.IsNull() || block.Size() < kScbMinimumSize) return SessionBlockView();
-    return block;
+    SessionBlockView block;
+    BlockGeometry geometry;
+    return GetCheckedBlock(index, &block, &geometry) ? block : SessionBlockView();
 }
 
 int SessionOfLetter(const HLLContext* context, const uint8_t* data, int* index,

@@ -14,7 +14,8 @@ namespace hl {
 // or no usable block.
 int SessionOfLetter(const HLLContext* context, const uint8_t* data, int* index,
                     SessionBlockView* block);
-// The block of an index, or a null view when it is missing or too small.
+// The block of an index, or a null view when it is missing or fails the
+// checks of GetCheckedBlock (the one test of a usable block).
 SessionBlockView UsableBlock(int index);
 // The session letter of a block (its cPSID), or 'A' + index without one.
 char SessionLetter(const SessionBlockView& block, int index);

@@ -67,7 +67,7 @@ int HllConnectPS(HllCall& call) {
         int index = -1;
         bool found = FindSessionIndex(context, letter, false, &index) == HLLRC_OK;
         if (found) {
-            SessionBlockView block = GetSessionBlock(index);
+            SessionBlockView block = UsableBlock(index);
             if (!block.IsNull() && block.Get(ScbField::iConnected) && !context->bConnected)
                 return HLLRC_UNAVAILABLE;
         }

@@ -1,6 +1,7 @@
 // Wait (4), Reserve (11) and Release (12).
-#include "hl_platform.h"
 #include "ps_view.h"
+#include "wait_clock.h"
+#include "wait_step.h"
 
 namespace hl {
 
@@ -16,10 +17,14 @@ int HllWait(HllCall& call) {
     PsView ps = PsOf(call);
     const int mode = call.context->iWaitMode;
     if (mode == kWaitLong || mode == kWaitTimed) {
-        const uint32_t start = PlatformTickCount();
+        WaitReason reason;
+        reason.context = call.context;
+        reason.session = call.session;
+        reason.view = ps.block;
+        const uint32_t start = WaitClockMs();
         while (WaitedFor(ps.block.Get(ScbField::iKeybLocked))) {
-            if (mode == kWaitTimed && PlatformTickCount() - start >= kTimedWaitMs) break;
-            if (BlockingYield(call.context)) return HLLRC_SYSTEM_ERROR;
+            if (mode == kWaitTimed && WaitElapsed(start, kTimedWaitMs)) break;
+            if (int code = WaitRoundCode(reason)) return code;
         }
     }
     return InhibitStatus(ps);

@@ -42,9 +42,21 @@ void PlatformCloseMapping(SharedMapping* mapping) {
     *mapping = SharedMapping();
 }
 
-intptr_t PlatformSendMessage(WindowHandle window, unsigned message,
-                             uintptr_t wParam, intptr_t lParam) {
-    return SendMessageA(reinterpret_cast<HWND>(window), message, wParam, lParam);
+// Long enough for any reply of a working emulator.
+static const UINT kSendTimeoutMs = 10000;
+
+bool PlatformSendMessage(WindowHandle window, unsigned message, uintptr_t wParam,
+                         intptr_t lParam, intptr_t* reply) {
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(reinterpret_cast<HWND>(window), message, wParam, lParam,
+                             SMTO_NORMAL | SMTO_ABORTIFHUNG, kSendTimeoutMs, &result))
+        return false;
+    *reply = static_cast<intptr_t>(result);
+    return true;
+}
+
+bool PlatformWindowExists(WindowHandle window) {
+    return window && IsWindow(reinterpret_cast<HWND>(window));
 }
 
 bool PlatformPostMessage(WindowHandle window, unsigned message,

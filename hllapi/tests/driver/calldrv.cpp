@@ -406,6 +406,102 @@ std::string RunThreads(const std::string& line) {
   return "";
 }
 
+// --- lines run later, from a window procedure -------------------------------------
+
+std::string RunLine(const std::string& line, int* seq);
+std::string Trimmed(const std::string& line);
+
+int* g_seq = nullptr;
+thread_local int g_lineThread = 0;   // the t= of the lines run on this thread
+HWND g_laterWindow = NULL;
+std::vector<std::vector<std::string>> g_later;   // by timer id - 1
+
+// The items of one "later" line run inside whatever dispatches the
+// driver's messages then (a wait of the library, pump, waitfile).
+LRESULT CALLBACK LaterProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_TIMER && wParam >= 1 && wParam <= g_later.size()) {
+    KillTimer(window, wParam);
+    for (const std::string& item : g_later[wParam - 1]) {
+      std::string error = RunLine(item, g_seq);
+      if (!error.empty()) Print("! later: " + error);
+    }
+    return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// "later MS : ITEM [; ITEM]..." and "spawn N : ITEM [; ITEM]...": the items
+// of the line.
+bool SplitItems(const std::string& arg, long long* number, std::vector<std::string>* items) {
+  size_t colon = arg.find(':');
+  if (colon == std::string::npos || !ParseInt(Trimmed(arg.substr(0, colon)), number) ||
+      *number < 0)
+    return false;
+  std::string rest = arg.substr(colon + 1);
+  for (size_t at = 0;;) {
+    size_t end = rest.find(" ; ", at);
+    std::string item = Trimmed(rest.substr(at, end == std::string::npos ? end : end - at));
+    if (!item.empty()) items->push_back(item);
+    if (end == std::string::npos) return true;
+    at = end + 3;
+  }
+}
+
+// The items of a "spawn" line run on a thread of their own, numbered N in
+// the output; the script goes on meanwhile and ends once they are done.
+std::vector<HANDLE> g_spawned;
+
+struct SpawnRun {
+  int number;
+  std::vector<std::string> items;
+};
+
+DWORD WINAPI SpawnMain(void* p) {
+  SpawnRun* run = (SpawnRun*)p;
+  g_lineThread = run->number;
+  int seq = 0;
+  for (const std::string& item : run->items) {
+    std::string error = RunLine(item, &seq);
+    if (!error.empty()) Print("! spawn: " + error);
+  }
+  delete run;
+  return 0;
+}
+
+std::string RunSpawn(const std::string& arg) {
+  long long number = 0;
+  SpawnRun* run = new SpawnRun;
+  if (!SplitItems(arg, &number, &run->items) || number < 1) {
+    delete run;
+    return "spawn N : ITEM [; ITEM]...";
+  }
+  run->number = (int)number;
+  HANDLE h = CreateThread(NULL, 0, SpawnMain, run, 0, NULL);
+  if (!h) return "cannot start the thread";
+  g_spawned.push_back(h);
+  return "";
+}
+
+void JoinSpawned() {
+  for (HANDLE h : g_spawned) {
+    WaitForSingleObject(h, 60000);
+    CloseHandle(h);
+  }
+  g_spawned.clear();
+}
+
+std::string RunLater(const std::string& arg) {
+  long long ms = 0;
+  std::vector<std::string> items;
+  if (!SplitItems(arg, &ms, &items)) return "later MS : ITEM [; ITEM]...";
+  if (!g_laterWindow)
+    g_laterWindow = CreateHiddenWindow("CallDriverLater", "call driver later", LaterProc);
+  g_later.push_back(items);
+  if (!g_laterWindow || !SetTimer(g_laterWindow, g_later.size(), (UINT)ms, NULL))
+    return "cannot set the timer";
+  return "";
+}
+
 // --- the script ------------------------------------------------------------------
 
 std::string Trimmed(const std::string& line) {
@@ -478,9 +574,9 @@ std::string RunLine(const std::string& line, int* seq) {
   std::string arg = line.find(' ') == std::string::npos ? "" : Trimmed(line.substr(line.find(' ')));
   if (StartsWith(line, "startup")) {
     if (!arg.empty() && !ParseInt(arg, &v)) return "bad version";
-    RunStartup(0, arg.empty() ? 0x0101 : (WORD)v);
+    RunStartup(g_lineThread, arg.empty() ? 0x0101 : (WORD)v);
   } else if (StartsWith(line, "cleanup")) {
-    RunCleanup(0);
+    RunCleanup(g_lineThread);
   } else if (StartsWith(line, "sleep")) {
     if (!ParseInt(arg, &v) || v < 0) return "sleep MS";
     Sleep((DWORD)v);
@@ -518,6 +614,20 @@ std::string RunLine(const std::string& line, int* seq) {
     return SendOrPost(line[0] == 's', arg);
   } else if (StartsWith(line, "threads")) {
     return RunThreads(line);
+  } else if (StartsWith(line, "spawn")) {
+    return RunSpawn(arg);
+  } else if (line == "handles") {
+    // Where the system keeps no count (Wine says 0), the slot of a new
+    // handle stands for it: handles take the lowest free slot.
+    DWORD count = 0;
+    if (!GetProcessHandleCount(GetCurrentProcess(), &count) || count == 0) {
+      HANDLE probe = CreateEventA(NULL, FALSE, FALSE, NULL);
+      count = (DWORD)((ULONG_PTR)probe / 4);
+      CloseHandle(probe);
+    }
+    Print(Format("H count=%lu", (unsigned long)count));
+  } else if (StartsWith(line, "later")) {
+    return RunLater(arg);
   } else if (StartsWith(line, "async")) {
     return RunAsync(arg, ++*seq);
   } else if (StartsWith(line, "cancel")) {
@@ -528,7 +638,7 @@ std::string RunLine(const std::string& line, int* seq) {
     Call call;
     std::string error = ParseCall(line, &call);
     if (!error.empty()) return error;
-    RunCall(call, 0, ++*seq);
+    RunCall(call, g_lineThread, ++*seq);
   }
   return "";
 }
@@ -600,6 +710,7 @@ int main(int argc, char** argv) {
   }
   if (startup) RunStartup(0, 0x0101);
   int seq = 0;
+  g_seq = &seq;
   for (size_t n = 0; n < lines.size(); ++n) {
     std::string line = Trimmed(lines[n]);
     if (line.empty() || line[0] == '#') continue;
@@ -609,6 +720,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  JoinSpawned();
   Print("D done");
   return 0;
 }

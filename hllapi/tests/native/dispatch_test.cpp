@@ -2,6 +2,8 @@
 // frame's own handlers and the emulator link under the recording platform.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <cstring>
 #include <string>
 
@@ -314,6 +316,7 @@ TEST_F(Dispatch, NoUnmapUnderARunningCall) {
     {
         hl::LinkUse call;
         hl::SessionBlockView view = hl::GetSessionBlock(0);
+        hl::GetTranslateTables();
         hlfake::onPump = [] {
             hl::TransportMessage(hlfake::kSystemClose, 0, 0);
             return 0;
@@ -321,27 +324,37 @@ TEST_F(Dispatch, NoUnmapUnderARunningCall) {
         EXPECT_EQ(hl::BlockingYield(c), 0);
         EXPECT_FALSE(hl::emulator.found);
         EXPECT_EQ(hlfake::viewsOpen, 2);        // still mapped
-        EXPECT_EQ(hl::DeferredViewCount(), 2);
+        EXPECT_EQ(hl::KeptViewCount(), 2);
         EXPECT_EQ(view.Get(hl::ScbField::iSessionAlive), 1);
         EXPECT_TRUE(hl::GetSessionBlock(0).IsNull());
     }
     EXPECT_EQ(hlfake::viewsOpen, 0);
-    EXPECT_EQ(hl::DeferredViewCount(), 0);
+    EXPECT_EQ(hl::KeptViewCount(), 0);
 }
 
-TEST_F(Dispatch, DeferredViewsNeverOverflow) {
+// A view is kept only while a running call holds it: sessions closed and
+// started again under one thread's long call never starve the others.
+TEST_F(Dispatch, KeptViewsFollowTheirHolders) {
     hl::HLLContext* c = Start();
     Connect(c);
-    for (int i = 1; i < 26; ++i) hlfake::AddSession(static_cast<char>('A' + i), i, hlfake::MakeBlock());
-    hl::LinkUse call;
-    for (int round = 0; round < 10; ++round) {
-        ASSERT_TRUE(hl::FindEmulator() || round > 0);
-        hl::FindEmulator();
-        for (int i = 0; i < 26; ++i) hl::GetSessionBlock(i);
-        hl::TransportMessage(hlfake::kSystemClose, 0, 0);
-        EXPECT_LE(hl::DeferredViewCount(), hl::kDeferredViews);
+    hlfake::AddSession('B', 1, hlfake::MakeBlock());
+    ASSERT_TRUE(hl::FindEmulator());
+    hl::LinkUse waiting;                    // another thread's long Wait
+    hl::SessionBlockView held = hl::GetSessionBlock(0);
+    hl::GetTranslateTables();
+    for (int round = 0; round < 200; ++round) {
+        std::thread other([] {
+            hl::LinkUse call;
+            EXPECT_FALSE(hl::GetSessionBlock(1).IsNull());
+            hl::TransportMessage(hlfake::kSessionClose, 1, 0);
+        });
+        other.join();
+        EXPECT_LE(hlfake::viewsOpen, 3);    // tables, A and nothing of B
     }
-    EXPECT_LE(hlfake::viewsOpen, hl::kDeferredViews);
+    EXPECT_EQ(hl::KeptViewCount(), 0);
+    hl::TransportMessage(hlfake::kSessionClose, 0, 0);
+    EXPECT_EQ(hl::KeptViewCount(), 2);      // A and the tables, still held
+    EXPECT_EQ(held.Get(hl::ScbField::iSessionAlive), 1);
 }
 
 TEST_F(Dispatch, BlockingYieldWaitsInsteadOfSpinning) {
@@ -437,3 +450,80 @@ TEST_F(Dispatch, FunctionTableCoversEveryFunction) {
 }
 
 }  // namespace
+
+// A send that fails is noticed at once, without waiting for the look of
+// the next call: the emulator killed (all its windows gone) answers 9 and
+// is searched again; a session whose window is gone is released as at
+// XM_SESSIONCLOSE.
+TEST_F(Dispatch, AFailedSendIsAGoneEmulatorOrSession) {
+    struct Case {
+        bool killed;
+        uint16_t function;
+        const char* data;
+        uint16_t length;
+        uint16_t rc;
+    } cases[] = {
+        {true, 3, "AB", 2, 9},          // Send Key
+        {false, 3, "AB", 2, 9},         // its session's window only
+        {true, 1, "Z", 1, 9},           // Connect PS, not index 0
+        {true, 22, "Q", 20, 1},         // not A's record: as with no emulator
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.function);
+        hlfake::Reset();
+        hl::HLLContext* c = Start();
+        Connect(c);
+        ASSERT_TRUE(hl::FindEmulator());
+        hlfake::goneWindows.insert(hlfake::kSessionWindow);
+        if (k.killed) hlfake::goneWindows.insert(hlfake::kTimingWindow);
+        uint8_t data[32] = {};
+        std::memcpy(data, k.data, std::strlen(k.data));
+        EXPECT_EQ(Call(k.function, data, k.length).rc, k.rc);
+        EXPECT_EQ(hlfake::viewsOpen, 0);
+    }
+}
+
+// A found emulator whose timing window has gone is noticed by a call that
+// sends nothing, once the look is due.
+TEST_F(Dispatch, AKilledEmulatorIsNoticedByTheNextCall) {
+    hl::HLLContext* c = Start();
+    Connect(c);
+    ASSERT_TRUE(hl::FindEmulator());
+    hlfake::goneWindows.insert(hlfake::kTimingWindow);
+    hlfake::tick += 1000;
+    uint8_t out[80];
+    EXPECT_EQ(Call(8, out, sizeof out, 1).rc, 9);
+    EXPECT_EQ(hlfake::viewsOpen, 0);
+    hlfake::goneWindows.clear();            // the emulator runs again
+    EXPECT_EQ(Call(8, out, sizeof out, 1).rc, 0);
+}
+
+// Cleanup from inside a wait: the slot stays taken until the waiting call
+// returns (9), so a thread starting up meanwhile gets another one and the
+// wait never runs on its context.
+TEST_F(Dispatch, CleanupInsideAWaitFreesTheSlotAfterTheCall) {
+    hl::HLLContext* c = Start();
+    Connect(c);
+    c->iWaitMode = 2;                           // LWAIT
+    hlfake::Memory m = hlfake::AddSession('A', 0, hlfake::MakeBlock());
+    hl::SessionBlockView(m->data(), m->size()).Set(hl::ScbField::iKeybLocked, 1);
+    int otherSlot = -1, pumps = 0;
+    hlfake::onPump = [&] {
+        if (++pumps == 2) {
+            EXPECT_TRUE(hl::CleanupCall());
+            EXPECT_EQ(Call(7).rc, 0xF003);      // the thread has no context now
+            const uint32_t me = hlfake::threadId;
+            hlfake::threadId = 0x5678;          // another thread starts up
+            uint8_t data[130];
+            hl::StartupCall(0x0101, data);
+            hl::FindContext(&otherSlot);
+            hlfake::threadId = me;
+        }
+        return pumps > 50 ? 1 : 0;
+    };
+    EXPECT_EQ(Call(4).rc, 9);
+    EXPECT_LT(pumps, 5);
+    EXPECT_EQ(otherSlot, 1);
+    EXPECT_EQ(hl::contexts[0].dwOwner, 0u);     // freed once the call returned
+    EXPECT_EQ(CountLines("Context deleted for HLLWin. Task 1234, Index 0"), 1);
+}

@@ -23,6 +23,7 @@ std::map<std::string, Memory> mappings;
 int viewsOpen = 0;
 int viewsOpened = 0;
 std::vector<Message> sent, posted;
+std::set<hl::WindowHandle> goneWindows;
 std::function<intptr_t(const Message&)> onSend;
 std::map<char, int> sessionIndex;
 std::function<int()> onPump;
@@ -61,6 +62,7 @@ void Reset() {
     mappings.clear();
     viewsOpen = viewsOpened = 0;
     sent.clear();
+    goneWindows.clear();
     posted.clear();
     onSend = DefaultSend;
     sessionIndex.clear();
@@ -81,7 +83,7 @@ void Reset() {
 
 void InstallEmulator() {
     atoms.push_back(hl::settings.installedAtom);
-    windows[std::string(hl::kTimingClass) + "|" + hl::kTimingTitle] = 0x7000;
+    windows[std::string(hl::kTimingClass) + "|" + hl::kTimingTitle] = kTimingWindow;
     auto tables = std::make_shared<std::vector<uint8_t>>(512);
     for (int i = 0; i < 512; ++i) (*tables)[i] = static_cast<uint8_t>(i);
     mappings[std::string(hl::settings.systemName) + "-Translate"] = tables;
@@ -109,6 +111,7 @@ std::vector<uint8_t> MakeBlock(int rows, int cols, int type) {
     v.Set(ScbField::iRows, rows);
     v.Set(ScbField::iCols, cols);
     v.Set(ScbField::iSessionAlive, 1);
+    v.Set(ScbField::hwndSession, static_cast<int32_t>(kSessionWindow));
     std::memset(bytes.data() + planes, type == 1 ? 0x40 : 0x20, cells);
     return bytes;
 }
@@ -181,7 +184,8 @@ bool PlatformAtomExists(const char* name) {
 
 WindowHandle PlatformFindWindow(const char* className, const char* title) {
     auto it = hlfake::windows.find(std::string(className) + "|" + title);
-    return it == hlfake::windows.end() ? 0 : it->second;
+    return it == hlfake::windows.end() || hlfake::goneWindows.count(it->second) ? 0
+                                                                               : it->second;
 }
 
 // Each view holds a reference to the memory, so the memory outlives
@@ -208,11 +212,17 @@ void PlatformCloseMapping(SharedMapping* mapping) {
     *mapping = SharedMapping();
 }
 
-intptr_t PlatformSendMessage(WindowHandle window, unsigned message,
-                             uintptr_t wParam, intptr_t lParam) {
+bool PlatformSendMessage(WindowHandle window, unsigned message, uintptr_t wParam,
+                         intptr_t lParam, intptr_t* reply) {
     hlfake::Message m{window, message, wParam, lParam};
     hlfake::sent.push_back(m);
-    return hlfake::onSend ? hlfake::onSend(m) : 0;
+    if (!PlatformWindowExists(window)) return false;
+    *reply = hlfake::onSend ? hlfake::onSend(m) : 0;
+    return true;
+}
+
+bool PlatformWindowExists(WindowHandle window) {
+    return window != 0 && !hlfake::goneWindows.count(window);
 }
 
 bool PlatformPostMessage(WindowHandle window, unsigned message,

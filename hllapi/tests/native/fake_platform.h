@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,11 @@ extern std::map<std::string, Memory> mappings;           // by name
 extern int viewsOpen;                     // views mapped now
 extern int viewsOpened;                   // views mapped in all
 extern std::vector<Message> sent, posted;
+// Windows that no longer exist (sends to them fail); any other non-zero
+// handle exists.
+extern std::set<hl::WindowHandle> goneWindows;
+// The timing window of InstallEmulator and the hwndSession of MakeBlock.
+constexpr hl::WindowHandle kTimingWindow = 0x7000, kSessionWindow = 0x7100;
 // Answers a sent message; the default answers EMU_FINDSESSION from
 // sessionIndex (letter -> index, -1 when missing) and 0 otherwise.
 extern std::function<intptr_t(const Message&)> onSend;

@@ -348,6 +348,10 @@ std::string Execute(Emulator& emu, const std::string& line, int session, bool* q
     emu.postBroadcasts = mode == "post";
     return kOk;
   }
+  if (verb == "systemclose") {
+    AnnounceSystemClose(emu);
+    return kOk;
+  }
   if (verb == "create") {
     std::string part;
     w.next(&part);

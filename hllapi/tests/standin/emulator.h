@@ -45,6 +45,8 @@ std::string StartSession(Emulator& emu, Session& s);
 void StartKeyboardUnlockTimer(Session& s, int ms);
 void RepaintSession(Session& s);
 std::string DescribeWindow(Session& s);                    // "hwnd visible ..." line
+// Broadcasts XM_SYSTEMCLOSE and changes nothing else (the emulator stays).
+void AnnounceSystemClose(Emulator& emu);
 
 // Plays the transfer that the block requests (transfer_play.cpp): 2 sends
 // the PC file to a host file, 1 receives a host file into the PC file.

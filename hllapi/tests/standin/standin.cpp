@@ -422,6 +422,10 @@ std::string DescribeWindow(Session& s) {
   return line + std::string(title) + "\n";
 }
 
+void AnnounceSystemClose(Emulator& emu) {
+  emu.record(-1, "XM_SYSTEMCLOSE", 0, Broadcast(g_xmSystemClose, 0));
+}
+
 }  // namespace standin
 
 using namespace standin;

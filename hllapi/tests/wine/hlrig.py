@@ -325,6 +325,22 @@ class Emulator:
         self.cmd("quit")
         return self.wait_exit(seconds)
 
+    def kill(self, seconds=20):
+        """Kills the stand-in's process (no XM_SYSTEMCLOSE, no clean-up),
+        as when the emulator crashes; returns once it has gone."""
+        self.proc.kill()
+        self.wait_exit(seconds)
+        self._close_channel()
+
+    def _close_channel(self):
+        for f in (self.reader, self.sock):
+            try:
+                if f:
+                    f.close()
+            except OSError:
+                pass
+        self.reader = self.sock = None
+
     def wait_exit(self, seconds=20):
         try:
             return self.proc.wait(timeout=seconds)
@@ -369,13 +385,7 @@ class Emulator:
             if self.wait_exit(15) is None:
                 self.proc.kill()
                 self.proc.wait(10)
-        for f in (self.reader, self.sock):
-            try:
-                if f:
-                    f.close()
-            except OSError:
-                pass
-        self.reader = self.sock = None
+        self._close_channel()
 
 
 # --- the call driver ---------------------------------------------------------
@@ -415,6 +425,7 @@ class DriverResult:
         # posted completions [{kind, handle, fn, rc} or {kind, wparam,
         # letter, result}], cancels [rc], cpu [(cpu ms, tick ms)]
         self.asyncs, self.posted, self.cancels, self.cpu = [], [], [], []
+        self.handles = []   # the process's handle counts of "handles"
         self.loaded = False
         for line in self.lines:
             kind = line[:2]
@@ -456,6 +467,8 @@ class DriverResult:
                 self.cancels.append(int(f["rc"]))
             elif kind == "U ":
                 self.cpu.append((int(f["ms"]), int(f["wall"])))
+            elif kind == "H ":
+                self.handles.append(int(f["count"]))
             elif kind == "L ":
                 self.loaded = line.startswith("L ok")
             elif line.startswith("!"):
