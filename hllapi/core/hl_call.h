@@ -38,4 +38,10 @@ struct HllCall {
 // "stores its own" code); call.length goes back into the length word.
 using HllHandler = int (*)(HllCall& call);
 
+// A 16-bit word into a data string, low byte first.
+inline void PutWord(uint8_t* out, int32_t v) {
+    out[0] = static_cast<uint8_t>(v & 0xFF);
+    out[1] = static_cast<uint8_t>((v >> 8) & 0xFF);
+}
+
 }  // namespace hl

@@ -14,15 +14,11 @@ namespace hl {
 
 namespace {
 
-constexpr uint32_t kPsBits = 0x0D;
-constexpr uint32_t kOiaBits = 0x02;
-constexpr uint32_t kAllBits = 0x0F;
-
 uint8_t DataByte(const HllCall& call, int i) { return call.data ? call.data[i] : 0; }
 
 // AID keys: PF1-PF24, Enter, PA1-PA3 and Clear.
 bool IsAidKey(int32_t key) {
-    return (key >= 256 && key <= 279) || (key >= 281 && key <= 285);
+    return (key >= kKeyPF1 && key <= kKeyPF24) || (key >= kKeyEnter && key <= kKeyClear);
 }
 
 }  // namespace
@@ -41,9 +37,9 @@ int KeyInterceptOption(uint8_t letter) {
 }
 
 int HostUpdateCode(uint32_t masked) {
-    if (masked == kAllBits) return HLLRC_BOTH_UPDATED;
-    if (masked & kPsBits) return HLLRC_PS_UPDATED;
-    if (masked & kOiaBits) return HLLRC_OIA_UPDATED;
+    if (masked == kHostUpdateAll) return HLLRC_BOTH_UPDATED;
+    if (masked & kHostUpdatePS) return HLLRC_PS_UPDATED;
+    if (masked & kHostUpdateOIA) return HLLRC_OIA_UPDATED;
     return HLLRC_OK;
 }
 
@@ -92,13 +88,13 @@ int HllQueryHostUpdate(HllCall& call) {
     const uint32_t mask = static_cast<uint32_t>(block.Get(ScbField::iNotifyMask));
     const uint32_t u = mask & static_cast<uint32_t>(block.Get(ScbField::wHostUpdate));
     if (!block.Get(ScbField::iBlockMode)) {
-        if (!(u & kPsBits)) return HLLRC_VT_NOT_UPDATED;
+        if (!(u & kHostUpdatePS)) return HLLRC_VT_NOT_UPDATED;
         block.Set(ScbField::wHostUpdate, 0);
         return HLLRC_VT_UPDATED;
     }
     if (!mask) return HLLRC_NOT_STARTED;
     block.Set(ScbField::wHostUpdate, 0);
-    return HostUpdateCode(u & kAllBits);
+    return HostUpdateCode(u & kHostUpdateAll);
 }
 
 int HllStopHostNotify(HllCall& call) {

@@ -9,6 +9,11 @@
 
 namespace hl {
 
+// Host-update bits of wHostUpdate and iNotifyMask.
+constexpr uint32_t kHostUpdatePS = 0x0D;
+constexpr uint32_t kHostUpdateOIA = 0x02;
+constexpr uint32_t kHostUpdateAll = kHostUpdatePS | kHostUpdateOIA;
+
 // 13 'P', 2 'O', 15 'B'; 0 for any other letter.
 int NotifyOptionMask(uint8_t letter);
 // 1 'D', 2 'L'; 0 for any other letter.

@@ -18,9 +18,12 @@ extern const HLLKeyMnemonic HLLKeyMnemonicTable[kKeyMnemonicRows + 1];
 // The row of (character, group), or none.
 const HLLKeyMnemonic* FindKeyMnemonic(char mnemonic, int group);
 
-// Emulator key codes the library itself sends.
+// Emulator key codes the library itself sends or looks for.
+constexpr int kKeyPF1 = 256;      // PF1 to PF24 follow each other
+constexpr int kKeyPF24 = 279;
 constexpr int kKeyReset = 280;
-constexpr int kKeyEnter = 281;
+constexpr int kKeyEnter = 281;    // then PA1, PA2, PA3 and Clear
+constexpr int kKeyClear = 285;
 constexpr int kKeyDelete = 310;
 
 }  // namespace hl

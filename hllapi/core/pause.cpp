@@ -1,6 +1,7 @@
 // Pause (18): waits the length in half-seconds (at least one second);
 // with IPAUSE a host update ends it early.
 #include "handlers.h"
+#include "intercepts.h"
 #include "session_lookup.h"
 #include "wait_clock.h"
 #include "wait_step.h"
@@ -25,7 +26,7 @@ int HllPause(HllCall& call) {
         if (interruptible) {
             const uint32_t events = static_cast<uint32_t>(block.Get(ScbField::wHostUpdate)) &
                                     static_cast<uint32_t>(block.Get(ScbField::iNotifyMask));
-            if (events & 0x0F) return HLLRC_HOST_EVENT;
+            if (events & kHostUpdateAll) return HLLRC_HOST_EVENT;
         }
         if (int code = WaitRoundCode(reason)) return code;
     }

@@ -23,11 +23,6 @@ void PutLongName(uint8_t* out, const char* name) {
     for (int i = 0; i < kLongNameBytes && name[i]; ++i) out[i] = static_cast<uint8_t>(name[i]);
 }
 
-void PutWord(uint8_t* out, int value) {
-    out[0] = static_cast<uint8_t>(value & 0xFF);
-    out[1] = static_cast<uint8_t>((value >> 8) & 0xFF);
-}
-
 void PutSessionsEntry(uint8_t* out, char letter, const char* name, int size) {
     out[0] = static_cast<uint8_t>(letter);
     PutLongName(out + 1, name);

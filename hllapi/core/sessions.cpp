@@ -57,6 +57,18 @@ void DisconnectContext(HLLContext* context) {
 
 int HllDisconnectPS(HllCall& call) { return Disconnect(call.context); }
 
+namespace {
+
+// A caller that moves to another session leaves the one it had; a failed
+// switch after this leaves it connected nowhere.
+void LeaveOtherSession(HLLContext* context, int index) {
+    if (!context->bConnected || context->iSession == index) return;
+    Disconnect(context);
+    context->bConnected = 0;
+}
+
+}  // namespace
+
 int HllConnectPS(HllCall& call) {
     HLLContext* context = call.context;
     char letter = UpperLetter(call.data);
@@ -71,11 +83,9 @@ int HllConnectPS(HllCall& call) {
             if (!block.IsNull() && block.Get(ScbField::iConnected) && !context->bConnected)
                 return HLLRC_UNAVAILABLE;
         }
-        if (context->bConnected && (!found || context->iSession != index)) {
-            // A switch that fails later leaves the caller connected nowhere.
-            Disconnect(context);
-            context->bConnected = 0;
-        }
+        // A letter the emulator does not know keeps the caller where it is
+        // until its session has been started.
+        if (found) LeaveOtherSession(context, index);
     }
     int index = -1;
     if (emulator.found && FindSessionIndex(context, letter, true, &index) == HLLRC_OK) {
@@ -88,6 +98,7 @@ int HllConnectPS(HllCall& call) {
         }
         if (FindSessionIndex(context, letter, true, &index) != HLLRC_OK)
             return HLLRC_SYSTEM_ERROR;
+        LeaveOtherSession(context, index);
         sessionEntries[index].bAutoStarted = 1;
     }
     SessionBlockView block;

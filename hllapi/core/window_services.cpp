@@ -33,10 +33,6 @@ enum : uint16_t {
     kPmRestore = 0x1000,
 };
 
-void PutWord(uint8_t* out, int32_t v) {
-    out[0] = static_cast<uint8_t>(v & 0xFF);
-    out[1] = static_cast<uint8_t>((v >> 8) & 0xFF);
-}
 void PutLong(uint8_t* out, int32_t v) {
     PutWord(out, v);
     PutWord(out + 2, v >> 16);

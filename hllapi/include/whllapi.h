@@ -92,6 +92,14 @@ BOOL WINAPI WinHLLAPIUnhookBlockingHook(void);
 #define HLL_CHANGE_PS_WINDOW_NAME       105
 #define HLL_CLOSE_SESSION               201
 
+/* Data-string sizes of the functions with a fixed layout: the library
+   reads (and Get Key writes) these bytes whatever the length word says,
+   so the caller's string must hold them. */
+#define HLL_START_HOST_NOTIFY_LEN     2  /* letter, 'P', 'O' or 'B' */
+#define HLL_START_KEY_INTERCEPT_LEN   2  /* letter, 'D' or 'L' */
+#define HLL_GET_KEY_LEN               8  /* letter; bytes 1-7 cleared, then the key */
+#define HLL_POST_INTERCEPT_STATUS_LEN 2  /* letter, 'A' or 'R' */
+
 /* Return codes. */
 #define HLLRC_OK                   0
 #define HLLRC_NOT_CONNECTED        1

@@ -227,6 +227,7 @@ void TelnetReceive(int sessionIndex, TelnetBlock* b) {
     if (b->receiveBuffer == nullptr || b->receiveState < 0) return;
     uint8_t* const start = b->receiveBuffer;
     uint8_t* const end = start + b->receiveSize;
+    const uint32_t generation = b->receiveGeneration;
     if (b->receiveWrite < start || b->receiveWrite > end) b->receiveWrite = start;
     int count = b->receiveCount;
     if (count < 0) count = 0;
@@ -273,7 +274,9 @@ void TelnetReceive(int sessionIndex, TelnetBlock* b) {
             b->receiveState = kData;
             break;
         }
-        if (b->receiveBuffer != start) return;   // the buffer went away
+        // The session ended (its buffer released) while a record was
+        // handled: nothing more of this receive belongs to any session.
+        if (b->receiveGeneration != generation) return;
     }
 
     const int32_t limit = ReceiveLimit();

@@ -57,6 +57,10 @@ struct TelnetBlock {
     int32_t dropRecord;
     uint8_t dropHeader[5];
     int32_t dropShown;                // the loss was shown this connection
+    // Counts the releases of the receive buffer (the end of a session, a
+    // reset for a connect): a receive that sees it change stops, wherever
+    // a new buffer was put.
+    uint32_t receiveGeneration;
 };
 
 // TN3270E data types and function codes.

@@ -24,13 +24,16 @@ void ReleaseTelnetBuffers(TelnetBlock* block) {
     block->receiveSize = 0;
     block->receiveMax = 0;
     block->dropRecord = 0;
+    ++block->receiveGeneration;
     ReleaseSendQueue(block);
 }
 
 void ResetTelnetBlock(TelnetBlock* block) {
     ReleaseTelnetBuffers(block);
+    const uint32_t generation = block->receiveGeneration;
     std::memset(block, 0, sizeof *block);
     block->socket = -1;
+    block->receiveGeneration = generation;
 }
 
 bool EnsureReceiveBuffer(TelnetBlock* block) {

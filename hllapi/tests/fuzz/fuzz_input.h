@@ -13,9 +13,14 @@ struct Input {
     size_t at = 0;
     bool More() const { return at < size; }
     uint8_t Byte() { return at < size ? data[at++] : 0; }
-    uint16_t Word() { return static_cast<uint16_t>(Byte() | Byte() << 8); }
+    // Low part first (read in turn: the operands of | have no order).
+    uint16_t Word() {
+        const uint8_t low = Byte();
+        return static_cast<uint16_t>(low | Byte() << 8);
+    }
     int32_t Int() {
-        return static_cast<int32_t>(Word() | static_cast<uint32_t>(Word()) << 16);
+        const uint32_t low = Word();
+        return static_cast<int32_t>(low | static_cast<uint32_t>(Word()) << 16);
     }
 };
 

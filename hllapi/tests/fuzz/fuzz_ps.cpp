@@ -8,19 +8,12 @@
 
 #include "dispatch.h"
 #include "fake_platform.h"
+#include "fuzz_input.h"
 #include "hl_context.h"
 #include "session_block.h"
 #include "settings.h"
 
 namespace {
-
-struct Input {
-    const uint8_t* data;
-    size_t size;
-    size_t at = 0;
-    uint8_t Byte() { return at < size ? data[at++] : 0; }
-    uint16_t Word() { return static_cast<uint16_t>(Byte() | Byte() << 8); }
-};
 
 const uint16_t kFunctions[] = {3, 4, 5, 6, 8, 13, 14, 15, 30, 31, 32, 33, 34, 99, 11, 12,
                                10, 22, 101, 103, 104, 105};
@@ -37,7 +30,7 @@ int Call(uint16_t function, std::vector<uint8_t>& data, uint16_t length, uint16_
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
-    Input in{bytes, size};
+    hlfuzz::Input in{bytes, size};
     hlfake::Reset();
     hlfake::InstallEmulator();
     hlfake::onPump = [] { return 1; };   // every wait ends at once

@@ -70,6 +70,17 @@ TEST_F(AutoStart, ThroughDde) {
     EXPECT_EQ(record.calls, want);
 }
 
+TEST_F(AutoStart, ConnectPSStartsTheSessionAndLeavesTheOldOne) {
+    View(a).Set(ScbField::iConnected, 1);
+    hl::sessionEntries[0].bConnected = 1;
+    uint8_t letter[1] = {'C'};
+    EXPECT_EQ(watchfix::Call(1, letter, 1).rc, 0);
+    EXPECT_EQ(context->iSession, 2);
+    EXPECT_EQ(Get(ScbField::iConnected), 0);
+    EXPECT_EQ(hl::sessionEntries[0].bConnected, 0);
+    EXPECT_EQ(hl::sessionEntries[2].bAutoStarted, 1);
+}
+
 TEST_F(AutoStart, ThroughTheProgram) {
     record.ddeAnswers = false;
     hlfake::profile["EHLLAPI.Settings|Auto Start Name"] = "C:\\Program Files\\Emu\\EMU.EXE";

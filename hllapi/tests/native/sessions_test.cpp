@@ -83,12 +83,6 @@ TEST_F(SessionTest, ConnectAndDisconnect) {
     EXPECT_EQ(a.Get(ScbField::iConnected), 0);
     EXPECT_EQ(hl::FindContext()->iSession, 1);
 
-    // A letter the emulator does not know fails like a failed start, and
-    // the caller is then connected nowhere.
-    EXPECT_EQ(Connect('Q'), 9);
-    EXPECT_EQ(hl::FindContext()->bConnected, 0);
-    EXPECT_EQ(Call(3, "x").rc, 1);
-
     EXPECT_EQ(Connect('A'), 0);
     a.Set(ScbField::iReserved, 1);
     a.Set(ScbField::iCloseRequested, 1);
@@ -123,6 +117,15 @@ TEST_F(SessionTest, AutoUnloadAndCloseSession) {
     ASSERT_EQ(Connect('A'), 0);
     hl::sessionEntries[0].bAutoStarted = 1;
     hlfake::posted.clear();
+    // A letter the emulator does not know fails like a failed start and
+    // keeps the session the caller has: still connected, not closed.
+    EXPECT_EQ(Connect('Q'), 9);
+    EXPECT_EQ(hl::FindContext()->bConnected, 1);
+    EXPECT_EQ(hl::FindContext()->iSession, 0);
+    EXPECT_EQ(a.Get(ScbField::iConnected), 1);
+    EXPECT_EQ(hl::sessionEntries[0].bConnected, 1);
+    EXPECT_TRUE(hlfake::posted.empty());
+    EXPECT_EQ(Call(7).rc, 0);
     EXPECT_EQ(Call(2).rc, 0);
     ASSERT_EQ(hlfake::posted.size(), 1u);
     EXPECT_EQ(hlfake::posted[0].message, hl::kMessageClose);

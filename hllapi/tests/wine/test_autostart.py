@@ -57,7 +57,7 @@ def main():
                         '7 0 0'], timeout=150)
         assert emu.attach(10), "no stand-in was started"
         rcs = [c.rc for c in r.calls]
-        assert rcs == [9, 9, 0, 9, 9, 1], (rcs, r.text)
+        assert rcs == [9, 9, 0, 9, 9, 0], (rcs, r.text)   # still on C
         text = read_text(trace)
         for stage in (2000, 2006, 2009):
             assert "WinHLLAPI Auto start failed at %d" % stage in text, (stage, text)

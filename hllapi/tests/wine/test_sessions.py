@@ -22,11 +22,11 @@ def test_queries(emu):
         '22 18 0 "Q" buf=18',             # 7 unknown
         '22 17 0 "A" buf=18',             # 8 too short
         '1 1 0 "Q"',                      # 9 the emulator does not know it
-        '7 0 0',                          # 10 connected nowhere now
+        '7 0 0',                          # 10 still connected to D
         '20 35 0 buf=35',                 # 11
     ])
     rc = [c.rc for c in r.calls]
-    check(rc == [2, 0, 0, 0, 0, 0, 1, 2, 9, 1, 0], "codes %s" % rc, r.text)
+    check(rc == [2, 0, 0, 0, 0, 0, 1, 2, 9, 0, 0], "codes %s" % rc, r.text)
     q = r.call(2)
     check(q.length == 3, "sessions listed: %d" % q.length, r.text)
     entries = [q.data[i * 12:i * 12 + 12] for i in range(3)]
@@ -44,7 +44,7 @@ def test_queries(emu):
     check(p == b"PPROFILEPF\x00\x20\x00\x50\x00\x00\x00I", "status P %r" % p)
     s = r.call(11).data
     check(s == b"\x01\x01" + bytes(10) + b"UE\x01\x01" + bytes(19), "system %r" % s)
-    check(emu.field(3, "iConnected") == 0, "D still shows a connection")
+    check(emu.field(3, "iConnected") == 1, "D lost its connection")
 
 
 def test_window_services(emu):

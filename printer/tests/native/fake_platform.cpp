@@ -29,6 +29,7 @@ std::vector<int> statusShown;
 std::vector<int> connectionShown;
 std::vector<std::pair<int, int>> messages;
 int beeps = 0;
+std::function<void()> onJobStart;
 
 namespace {
 std::vector<lx::PrintJob*> handles;
@@ -51,6 +52,7 @@ void Reset() {
     connectionShown.clear();
     messages.clear();
     beeps = 0;
+    onJobStart = nullptr;
     lx::FreeSavedQuery(lx::GetPrinterSession(0));
     lx::SetSessionDefaults("C:\\PRINT.TXT", "USEnglish");
     std::memset(decoded, 0, sizeof decoded);
@@ -118,6 +120,7 @@ void ShowNlsMessage(int stringNumber, int code, MessageIcon) {
 void WarningBeep() { ++fake::beeps; }
 
 PrintJob* StartPrintJob(int luType) {
+    if (fake::onJobStart) fake::onJobStart();
     if (fake::failJobOpen) return nullptr;
     fake::Job j;
     j.luType = luType;

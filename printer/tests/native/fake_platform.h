@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ extern std::vector<int> statusShown; // ShowStatus numbers
 extern std::vector<int> connectionShown;
 extern std::vector<std::pair<int, int>> messages;  // string, code
 extern int beeps;
+extern std::function<void()> onJobStart;   // called as StartPrintJob opens a job
 
 // Reset every record and the printer's program-wide state (session
 // defaults, an identity-free CP037 table, no job).

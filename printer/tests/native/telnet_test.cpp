@@ -514,6 +514,33 @@ TEST_F(Telnet, OverlongRecordIsAnsweredAndReceivingGoesOn) {
     EXPECT_EQ(TakeSent(), StatusError(0x20));
 }
 
+// The session ends while a record is printed and a new receive buffer
+// happens to come at the old one's address, within the same receive: the
+// rest of that receive is not taken for the ended session.
+TEST_F(Telnet, SessionEndedDuringARecordStaysEnded) {
+    NegotiateTn3270e();
+    fake::onJobStart = [this] {
+        fake::onJobStart = nullptr;
+        uint8_t* const same = block->receiveBuffer;
+        const int32_t size = block->receiveSize;
+        // The end of the session, as the shell does it (the buffer itself is
+        // kept here, to be handed out again).
+        block->receiveBuffer = nullptr;
+        block->receiveState = -1;
+        lx::ReleaseTelnetBuffers(block);
+        // A new buffer at the same address.
+        block->receiveBuffer = same;
+        block->receiveSize = size;
+        block->receiveWrite = same;
+        block->receiveMax = lx::maxReceive;
+    };
+    Receive(Record(1, 2, 1, B({0xC1})) + Record(1, 2, 2, B({0xC2})) + B({0xFF, 0xFD, 0x19}));
+    EXPECT_EQ(block->receiveState, -1);
+    EXPECT_EQ(TakeSent(), Response(false, 1, 0));
+    ASSERT_EQ(fake::jobs.size(), 1u);
+    EXPECT_EQ(fake::jobs[0].bytes.find('B'), std::string::npos);
+}
+
 TEST_F(Telnet, RecordOfTheBuffersSizeFits) {
     // 20000 bytes with their header, whatever the receive size, with the
     // IAC EOR arriving with the last byte or after it.
