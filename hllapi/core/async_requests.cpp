@@ -223,7 +223,7 @@ void TickHostNotify(HLLAsyncRequest& r, const SessionBlockView& block) {
     int code = HLLRC_SYSTEM_ERROR;
     if (!block.IsNull()) {
         code = HostUpdateCode(static_cast<uint32_t>(block.Get(ScbField::wHostUpdate)) &
-                              r.wOption & 0x0F);
+                              r.wOption & kHostUpdateAll);
         if (!code) return;
         block.Set(ScbField::wHostUpdate, 0);
     }
