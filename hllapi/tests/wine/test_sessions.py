@@ -7,7 +7,7 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from hlrig import Emulator, run_driver, write_settings  # noqa: E402
+from hlrig import BLOCK_FIELDS, Emulator, run_driver, write_settings  # noqa: E402
 from test_ps import SYSTEM, check, run_tests  # noqa: E402
 
 
@@ -24,6 +24,7 @@ def test_queries(emu):
         '1 1 0 "Q"',                      # 9 the emulator does not know it
         '7 0 0',                          # 10 still connected to D
         '20 35 0 buf=35',                 # 11
+        'mapping %s-Session-3 6064' % SYSTEM,   # D's block while the caller runs
     ])
     rc = [c.rc for c in r.calls]
     check(rc == [2, 0, 0, 0, 0, 0, 1, 2, 9, 0, 0], "codes %s" % rc, r.text)
@@ -44,7 +45,9 @@ def test_queries(emu):
     check(p == b"PPROFILEPF\x00\x20\x00\x50\x00\x00\x00I", "status P %r" % p)
     s = r.call(11).data
     check(s == b"\x01\x01" + bytes(10) + b"UE\x01\x01" + bytes(19), "system %r" % s)
-    check(emu.field(3, "iConnected") == 1, "D lost its connection")
+    offset, width = BLOCK_FIELDS["iConnected"]
+    connected = int.from_bytes(r.mappings[0][offset:offset + width], "little")
+    check(connected == 1, "D lost its connection", r.text)
 
 
 def test_window_services(emu):
