@@ -9,6 +9,7 @@
 #include "gr_drawing.h"
 #include "gr_hooks.h"
 #include "gr_session.h"
+#include "gr_transform.h"
 
 namespace gr {
 
@@ -136,6 +137,16 @@ void SetTextMapping() {
   if (!draw.InBatch()) return;
   draw.SetTextMapMode();
   draw.SetBkTransparent(true);
+}
+
+DeviceBox VisibleBox() {
+  const GraphicsTransform& t = grTransform;
+  const GraphicsSession& s = DrawingSession();
+  auto most = [](int32_t a, int32_t b) { return a > b ? a : b; };
+  const int32_t width = most(most(t.deviceRight, grLib.currentWidth), most(s.width, 0));
+  const int32_t height = most(most(t.deviceTop, grLib.currentHeight), most(s.height, 0));
+  const int32_t ox = s.originX, oy = s.originY;
+  return DeviceBox{ox < 0 ? ox : 0, oy < 0 ? oy : 0, width + most(ox, 0), height + most(oy, 0)};
 }
 
 void DrawPixel() {

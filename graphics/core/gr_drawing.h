@@ -70,6 +70,15 @@ struct DeviceState {
 };
 extern DeviceState grDevice;
 
+// The device pixels that can show, bounds included: the device extents
+// and the drawing session's window, moved by its scroll origin.  Pixel
+// drawing leaves out what lies outside, by arithmetic where it would
+// otherwise step through it.
+struct DeviceBox {
+  int32_t left, top, right, bottom;
+};
+DeviceBox VisibleBox();
+
 struct AttributeDefaults {
   uint8_t colour, lineType, lineWidth, markerSymbol, mix, patternSymbol;
   uint16_t backgroundMix;
