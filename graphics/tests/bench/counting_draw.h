@@ -26,7 +26,7 @@ class CountingDraw final : public GrDraw {
   void CreateMemoryDc(int, GrHandle) override {}
   void DeleteMemoryDc(int) override {}
   bool BeginBatch(int, GrHandle, GrHandle) override { return open_ = true; }
-  void EndBatch(bool) override { open_ = false; }
+  void EndBatch() override { open_ = false; }
   bool InBatch() const override { return open_; }
   void PushDc(GrHandle) override {}
   void PopDc() override {}
