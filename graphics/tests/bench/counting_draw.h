@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 #include "gr_draw.h"
@@ -17,7 +18,7 @@ class CountingDraw final : public GrDraw {
   long calls = 0;
   void* AllocBlock(uint32_t bytes) override {
     void* block = ::operator new(bytes);
-    for (uint32_t i = 0; i < bytes; ++i) static_cast<uint8_t*>(block)[i] = 0;
+    std::memset(block, 0, bytes);
     return block;
   }
   void FreeBlock(void* block) override { ::operator delete(block); }
