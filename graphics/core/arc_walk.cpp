@@ -45,7 +45,7 @@ void ArcTablePoint(int t, int k, int16_t* dx, int16_t* dy) {
     x = grArc.cx + (b * grArc.r + a * grArc.p) / kChordScale;
     y = grArc.cy + (b * grArc.q + a * grArc.s) / kChordScale;
   }
-  WorldToDevice(Wrap16(TruncFloat(x)), Wrap16(TruncFloat(y)), dx, dy);
+  WorldToDevice(Wrap16(TruncToInt32(x)), Wrap16(TruncToInt32(y)), dx, dy);
 }
 
 int ClockwiseIndex(int i) {
@@ -132,7 +132,7 @@ void LoadWorkingArcParameters() {
 void SetArcPoint(int i, float x, float y) {
   grArc.x[i] = x;
   grArc.y[i] = y;
-  WorldToDevice(Wrap16(TruncFloat(x)), Wrap16(TruncFloat(y)), &grArc.dx[i], &grArc.dy[i]);
+  WorldToDevice(Wrap16(TruncToInt32(x)), Wrap16(TruncToInt32(y)), &grArc.dx[i], &grArc.dy[i]);
 }
 
 void PlaceArcPoints() {
@@ -174,7 +174,7 @@ void PlaceArcPoints() {
       o = av > au ? 7 : 6;
     grArc.octant[i] = o;
     float along = (o == 0 || o == 3 || o == 4 || o == 7) ? au : av;
-    int32_t key = TruncFloat(along * kChordScale);
+    int32_t key = TruncToInt32(along * kChordScale);
     int slot = grArc.n + 1;
     for (int k = 0; k <= grArc.n; ++k)
       if (grArc.sines[k] > key) {

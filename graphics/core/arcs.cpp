@@ -50,7 +50,7 @@ bool FindArcCentre() {
   grArc.cx = (g[0] * f[1] - g[1] * f[0]) / det;
   grArc.cy = (e[1] * g[0] - e[0] * g[1]) / (e[1] * f[0] - e[0] * f[1]);
   if (!InPointRange(grArc.cx) || !InPointRange(grArc.cy)) return false;
-  WorldToDevice(Wrap16(TruncFloat(grArc.cx)), Wrap16(TruncFloat(grArc.cy)), &grArc.dcx,
+  WorldToDevice(Wrap16(TruncToInt32(grArc.cx)), Wrap16(TruncToInt32(grArc.cy)), &grArc.dcx,
                 &grArc.dcy);
   grArc.radius = 0;
   if (std::fabs(p) == std::fabs(q)) {
@@ -111,7 +111,7 @@ void DrawSymmetricEllipse() {
     float a = static_cast<float>(ia), b = static_cast<float>(ib);
     float x = grArc.cx + (b * grArc.r + a * grArc.p) / kChordScale;
     float y = grArc.cy + (b * grArc.q + a * grArc.s) / kChordScale;
-    WorldToDevice(Wrap16(TruncFloat(x)), Wrap16(TruncFloat(y)), &X[j], &Y[j]);
+    WorldToDevice(Wrap16(TruncToInt32(x)), Wrap16(TruncToInt32(y)), &X[j], &Y[j]);
   }
   int16_t xc = grArc.dcx, yc = grArc.dcy;
   int last = count - 1;

@@ -123,7 +123,7 @@ void DrawAreaBoundary() {
     switch (entry >> 8) {
       case kChangeColour: SetColour(value); break;
       case kChangeLineType: SetLineType(value); break;
-      case kChangeLineWidth: SetLineWidth(static_cast<int8_t>(value)); break;
+      case kChangeLineWidth: SetLineWidth(value); break;
     }
   }
   // What the list did not reach (the closing point, or points after a

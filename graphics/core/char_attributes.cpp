@@ -52,8 +52,7 @@ void SetCharAngle(int16_t ax, int16_t ay) {
     a.angleClass = 2;
 }
 
-void SetCharCell(int16_t width, int16_t height, int16_t fw, int16_t fh, uint8_t mode,
-                 uint8_t) {
+void SetCharCell(int16_t width, int16_t height, int16_t fw, int16_t fh, uint8_t mode) {
   CharAttributes& a = DrawingCharAttributes();
   a.changed = 1;
   a.cellWidth = width;
@@ -90,7 +89,7 @@ void SetCharSet(uint8_t id) {
 
 void ResetCharAttributes() {
   SetCharAngle(grDefaults.charAngleX, grDefaults.charAngleY);
-  SetCharCell(grLib.cellWidth, grLib.cellHeight, 0, 0, 0, 0);
+  SetCharCell(grLib.cellWidth, grLib.cellHeight, 0, 0, 0);
   SetCharDirection(grDefaults.charDirection);
   SetCharSet(grDefaults.charSet);
   SetCharShear(0, 1);
@@ -98,7 +97,7 @@ void ResetCharAttributes() {
 
 // The stroke grid's 8 by 12 steps are fixed (kStrokeColumns, kStrokeRows).
 void ResetCharacterDefaults() {
-  SetCharCell(8, 10, 0, 0, 0, 0);
+  SetCharCell(8, 10, 0, 0, 0);
   for (CharAttributes& a : grCharAttributes) a.changed = 1;
   SetCharAngle(0, 0);
   SetCharSet(0);

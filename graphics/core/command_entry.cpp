@@ -80,7 +80,8 @@ int16_t CommandOrders(int16_t lastIndex, const uint8_t* data) {
     s.pointState = kPointsAllocated;
   }
   grLib.points = s.points;
-  StartOrderBatch(data, static_cast<uint16_t>(lastIndex));
+  // A last index below 0 is a batch without data.
+  StartOrderBatch(lastIndex < 0 ? nullptr : data, static_cast<uint16_t>(lastIndex));
   grLib.drawingSession = static_cast<int8_t>(Cs());
   grLib.pointCount = s.pointCount;
   ResumeOrderStream(Cs());
@@ -101,7 +102,7 @@ int16_t CommandGinVisible(int16_t p1, const uint8_t* data) {
 void CommandDrawing(int16_t p1, intptr_t p2) {
   grLib.drawingSession = static_cast<int8_t>(Cs());
   if (p1 == 0) BeginGraphicsDrawing(grLib.drawingSession, static_cast<GrHandle>(p2));
-  if (p1 == 1) EndGraphicsDrawing(grLib.drawingSession, p2 != 0 ? 1 : 0);
+  if (p1 == 1) EndGraphicsDrawing(grLib.drawingSession);
 }
 
 }  // namespace

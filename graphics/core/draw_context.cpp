@@ -9,6 +9,7 @@
 #include "gr_drawing.h"
 #include "gr_hooks.h"
 #include "gr_session.h"
+#include "gr_transform.h"
 
 namespace gr {
 
@@ -17,12 +18,8 @@ DeviceState grDevice;
 
 namespace {
 
-// The batch in hand: its session and whether its context was handed in.
-struct BatchOwner {
-  int8_t session;
-  uint16_t callersDc;
-};
-BatchOwner gBatch;
+// The session of the batch in hand.
+int8_t gBatchSession;
 
 void ResetDrawingLoadState() {
   std::memset(grDrawStates, 0, sizeof grDrawStates);
@@ -34,7 +31,7 @@ void ResetDrawingLoadState() {
     d.markerHeight = 8;
   }
   std::memset(&grDevice, 0, sizeof grDevice);
-  gBatch = BatchOwner{0, 0};
+  gBatchSession = 0;
 }
 const GrResetHook kDrawingReset(ResetDrawingLoadState);
 
@@ -46,14 +43,14 @@ void BeginGraphicsDrawing(int8_t session, GrHandle dc) {
   GrDraw& draw = Draw();
   // A batch left open by the emulator is closed first, so that its
   // context and objects are given back.
-  if (draw.InBatch()) EndGraphicsDrawing(gBatch.session, gBatch.callersDc);
+  CloseOpenBatch();
   int s = session & kGrSessionMask;
   GraphicsSession& gs = grSessions[s];
   // Without a window there is nothing to draw on: the window's own
   // context would be the whole screen's.
   if (dc == 0 && gs.window == 0) return;
   if (!draw.BeginBatch(s, gs.window, dc)) return;
-  gBatch = BatchOwner{session, static_cast<uint16_t>(dc != 0)};
+  gBatchSession = session;
   draw.TakeDcOriginals();
   draw.SetWindowOrigin(gs.originX, gs.originY);
 
@@ -79,7 +76,11 @@ void BeginGraphicsDrawing(int8_t session, GrHandle dc) {
   SelectPatternBrush();
 }
 
-void EndGraphicsDrawing(int8_t session, uint16_t callersDc) {
+void CloseOpenBatch() {
+  if (Draw().InBatch()) EndGraphicsDrawing(gBatchSession);
+}
+
+void EndGraphicsDrawing(int8_t session) {
   GrDraw& draw = Draw();
   if (!draw.InBatch()) return;
   draw.SetWindowOrigin(0, 0);
@@ -101,8 +102,8 @@ void EndGraphicsDrawing(int8_t session, uint16_t callersDc) {
   saved.cellWidth = grLib.cellWidth;
   saved.cellHeight = grLib.cellHeight;
 
-  draw.EndBatch(callersDc != 0);
-  gBatch = BatchOwner{0, 0};
+  draw.EndBatch();
+  gBatchSession = 0;
 }
 
 void ClearDrawingState() {
@@ -136,6 +137,16 @@ void SetTextMapping() {
   if (!draw.InBatch()) return;
   draw.SetTextMapMode();
   draw.SetBkTransparent(true);
+}
+
+DeviceBox VisibleBox() {
+  const GraphicsTransform& t = grTransform;
+  const GraphicsSession& s = DrawingSession();
+  auto most = [](int32_t a, int32_t b) { return a > b ? a : b; };
+  const int32_t width = most(most(t.deviceRight, grLib.currentWidth), most(s.width, 0));
+  const int32_t height = most(most(t.deviceTop, grLib.currentHeight), most(s.height, 0));
+  const int32_t ox = s.originX, oy = s.originY;
+  return DeviceBox{ox < 0 ? ox : 0, oy < 0 ? oy : 0, width + most(ox, 0), height + most(oy, 0)};
 }
 
 void DrawPixel() {

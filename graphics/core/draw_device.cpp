@@ -17,7 +17,7 @@ class NullDraw final : public GrDraw {
   void CreateMemoryDc(int, GrHandle) override {}
   void DeleteMemoryDc(int) override {}
   bool BeginBatch(int, GrHandle, GrHandle) override { return false; }
-  void EndBatch(bool) override {}
+  void EndBatch() override {}
   bool InBatch() const override { return false; }
   void PushDc(GrHandle) override {}
   void PopDc() override {}

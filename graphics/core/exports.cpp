@@ -14,7 +14,7 @@ namespace {
 
 void AllocSymbolStorage() {
   for (int set = 2; set < kSymbolSetCount; ++set) {
-    uint32_t bytes = set <= 3 ? 8192 : set >= 8 ? 16384 : 0;
+    const uint32_t bytes = SymbolSetCapacity(set);
     if (bytes == 0) continue;
     SymbolSetBlock& block = grLib.symbolSets[set];
     if (block.data) Draw().FreeBlock(block.data);   // a second start-up
@@ -59,14 +59,13 @@ int16_t GrInitDll(const GrHandle* windows26, const uint8_t* codeTable256, uint16
     std::memset(grLib.hostCode, 0, sizeof grLib.hostCode);
   if ((flag & 0xFF) != 0) AllocSymbolStorage();
   CreateSessionBitmaps();
-  grLib.initialised = true;
   return 0;
 }
 
 int16_t GrExitDll() {
+  CloseOpenBatch();
   DeleteSessionBitmaps();
   FreeGraphicsMemory();
-  grLib.initialised = false;
   return 0;
 }
 
@@ -84,44 +83,56 @@ int16_t GrGetGinCursorXY(int16_t, int16_t* x, int16_t* y) {
   return 0;
 }
 
+namespace {
+
+// What string and character drawing change for their call: session 0
+// draws on the handed-in context with the given set, attribute and cell
+// size; everything is put back when the call ends.
+class SymbolCall {
+ public:
+  SymbolCall(GrHandle dc, uint8_t symbolSet, uint8_t attribute)
+      : set_(grSessions[0].charSet),
+        cellWidth_(grLib.cellWidth),
+        cellHeight_(grLib.cellHeight),
+        session_(0) {
+    Draw().PushDc(dc);
+    grSessions[0].charSet = symbolSet;
+    grLib.displayAttribute = attribute;
+  }
+  ~SymbolCall() {
+    grLib.displayAttribute = 0;
+    grLib.cellWidth = cellWidth_;
+    grLib.cellHeight = cellHeight_;
+    grSessions[0].charSet = set_;
+    Draw().PopDc();
+  }
+  SymbolCall(const SymbolCall&) = delete;
+  SymbolCall& operator=(const SymbolCall&) = delete;
+
+ private:
+  uint8_t set_;
+  int16_t cellWidth_, cellHeight_;
+  DrawingSessionScope session_;
+};
+
+}  // namespace
+
 int16_t GrDispString(GrHandle dc, int16_t x, int16_t y, const uint8_t* text, int16_t count,
                      uint8_t symbolSet, uint8_t attribute) {
-  const uint8_t savedSet = grSessions[0].charSet;
-  const int8_t savedDrawing = grLib.drawingSession;
-  Draw().PushDc(dc);
-  grSessions[0].charSet = symbolSet;
-  grLib.drawingSession = 0;
-  grLib.displayAttribute = attribute & 0x77;
+  SymbolCall call(dc, symbolSet, attribute & 0x77);
   for (int i = 0; text && i < count; ++i) {
     DrawSymbolCell(CellCode(text[i]), x, y);
     x = Wrap16(x + grLib.cellWidth);
   }
-  grLib.displayAttribute = 0;
-  grLib.drawingSession = savedDrawing;
-  grSessions[0].charSet = savedSet;
-  Draw().PopDc();
   return 0;
 }
 
 int16_t GrPrintChar(GrHandle dc, int16_t x, int16_t y, uint8_t ch, uint8_t symbolSet,
                     int16_t cellWidth, int16_t cellHeight) {
-  const uint8_t savedSet = grSessions[0].charSet;
-  const int8_t savedDrawing = grLib.drawingSession;
-  const int16_t savedWidth = grLib.cellWidth;
-  const int16_t savedHeight = grLib.cellHeight;
-  Draw().PushDc(dc);
-  grSessions[0].charSet = symbolSet;
-  grLib.drawingSession = 0;
+  SymbolCall call(dc, symbolSet, 0x70);
   grLib.cellWidth = cellWidth;
   grLib.cellHeight = cellHeight;
-  grLib.displayAttribute = 0x70;
   DrawSymbolCell(CellCode(ch), x, y);
-  grLib.displayAttribute = 0;
-  grLib.cellWidth = savedWidth;
-  grLib.cellHeight = savedHeight;
-  grLib.drawingSession = savedDrawing;
-  grSessions[0].charSet = savedSet;
-  Draw().PopDc();
   return 0;
 }
 

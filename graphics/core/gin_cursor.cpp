@@ -45,7 +45,7 @@ bool GinScaleNow(GinScale* g) {
   float bottom = t.viewBottom == 0 ? 0.0f : static_cast<float>(t.viewBottom) * h * 0.01f;
   float ay1 = static_cast<float>(t.windowBottom) * grGin.aspectRatio;
   float ay2 = static_cast<float>(t.windowTop) * grGin.aspectRatio;
-  if (t.windowLeft == t.windowRight || TruncFloat(ay2 - ay1) == 0) return false;
+  if (t.windowLeft == t.windowRight || TruncToInt32(ay2 - ay1) == 0) return false;
   g->sx = (right - left) / static_cast<float>(static_cast<int32_t>(t.windowRight) - t.windowLeft);
   g->ox = left - g->sx * static_cast<float>(t.windowLeft);
   g->sy = (top - bottom) / (ay2 - ay1);
@@ -93,8 +93,8 @@ void GinToDevice(int16_t gx, int16_t gy, int16_t* dx, int16_t* dy) {
     *dx = *dy = 0;
     return;
   }
-  *dx = Wrap16(TruncFloat(static_cast<float>(gx) * g.sx + g.ox + 0.5f));
-  *dy = Wrap16(grLib.currentHeight - TruncFloat(static_cast<float>(gy) * g.sy + g.oy + 0.5f));
+  *dx = Wrap16(TruncToInt32(static_cast<float>(gx) * g.sx + g.ox + 0.5f));
+  *dy = Wrap16(grLib.currentHeight - TruncToInt32(static_cast<float>(gy) * g.sy + g.oy + 0.5f));
 }
 
 void DeviceToGin(int16_t dx, int16_t dy, int16_t* gx, int16_t* gy) {
@@ -104,9 +104,9 @@ void DeviceToGin(int16_t dx, int16_t dy, int16_t* gx, int16_t* gy) {
     *gx = *gy = 0;
     return;
   }
-  *gx = Wrap16(TruncFloat((static_cast<float>(dx) - g.ox) / g.sx));
+  *gx = Wrap16(TruncToInt32((static_cast<float>(dx) - g.ox) / g.sx));
   float t = (static_cast<float>(grLib.currentHeight - dy) - g.oy) / g.sy;
-  *gy = Wrap16(t >= 0.0f ? TruncFloat(t + 0.5f) : TruncFloat(t - 0.5f));
+  *gy = Wrap16(t >= 0.0f ? TruncToInt32(t + 0.5f) : TruncToInt32(t - 0.5f));
 }
 
 void DrawGinCursor(int s) {

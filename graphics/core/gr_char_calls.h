@@ -9,8 +9,7 @@ namespace gr {
 // character attributes
 void SetCharSet(uint8_t set);
 void SetCharDirection(uint8_t direction);
-void SetCharCell(int16_t width, int16_t height, int16_t a, int16_t b,
-                 uint8_t mode, uint8_t flag);
+void SetCharCell(int16_t width, int16_t height, int16_t a, int16_t b, uint8_t mode);
 void SetCharAngle(int16_t x, int16_t y);
 void SetCharShear(int16_t x, int16_t y);
 // The character attributes of a new segment.
@@ -19,9 +18,9 @@ void ResetCharAttributes();
 void ResetCharacterDefaults();
 
 // programmed symbols
-// Control sub-order of class 3: form 1 (code 1) or form 2 (code 3); reads
+// Control sub-order of class 3, code 1 or 3 (both forms read alike); reads
 // its operands through the parameter readers.
-void DefineSymbolSet(uint8_t form);
+void DefineSymbolSet();
 // Whether a pattern symbol set has been defined.
 bool PatternSymbolSetDefined();
 
@@ -34,7 +33,7 @@ struct PatternGlyph {
   uint8_t height;          // 16 or 12
   uint8_t cellWidth;       // of the set; 9 gives a ninth column
 };
-// False when the set holds no such glyph.
+// False without a pattern set; a glyph the set lacks has clear planes.
 bool GetPatternGlyph(uint8_t code, PatternGlyph* glyph);
 
 // Scales a glyph in place from the set's cell to w x h pixels (rows of

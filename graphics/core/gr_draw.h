@@ -74,9 +74,9 @@ class GrDraw {
   // Opens the batch on dc, or on the window's own context when dc is 0.
   // False when no context could be had (no batch is then open).
   virtual bool BeginBatch(int session, GrHandle window, GrHandle dc) = 0;
-  // Deletes the glyph context, and releases the window context unless
-  // callersDc is set; the batch is closed.
-  virtual void EndBatch(bool callersDc) = 0;
+  // Deletes the glyph context, and releases the window context unless it
+  // was handed in; the batch is closed.
+  virtual void EndBatch() = 0;
   virtual bool InBatch() const = 0;
   // A context handed in for one call (string and character drawing): it
   // becomes the batch context until PopDc, which deletes whatever was

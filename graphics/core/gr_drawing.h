@@ -38,6 +38,7 @@ struct DrawState {
   uint8_t penDrawn;          // 1: lines with the pen; 0: dash lists
   uint8_t dashType;          // line type whose dash list patterned lines use
   uint16_t widthCode;        // 0 normal, 1 thick (also the wide-pixel offset)
+  uint8_t lineTypeSet, lineWidthSet;   // values the setters last took
   uint16_t penStyle, penWidthCode;
   uint8_t mix;               // last mix applied
   uint16_t patternIndex;     // table index or glyph code
@@ -70,6 +71,15 @@ struct DeviceState {
 };
 extern DeviceState grDevice;
 
+// The device pixels that can show, bounds included: the device extents
+// and the drawing session's window, moved by its scroll origin.  Pixel
+// drawing leaves out what lies outside, by arithmetic where it would
+// otherwise step through it.
+struct DeviceBox {
+  int32_t left, top, right, bottom;
+};
+DeviceBox VisibleBox();
+
 struct AttributeDefaults {
   uint8_t colour, lineType, lineWidth, markerSymbol, mix, patternSymbol;
   uint16_t backgroundMix;
@@ -86,9 +96,19 @@ void SetColour(uint8_t colour);
 void SetBackgroundColour(uint8_t colour);
 void SetGinColour(uint8_t colour);
 void SetLineType(uint8_t type);
-void SetLineWidth(int16_t width);
+// A 3179G line width byte, signed: 2 when it is 2 or more, else 1.
+uint8_t LineWidthOf(uint8_t value);
+void SetLineWidth(uint8_t width);
 void SetPattern(uint8_t kind, uint8_t value);
 int SelectPatternBrush();
+// The line type and width in force, kept and put back around drawing that
+// needs its own (stroke text).
+struct LineAttributes {
+  uint16_t lineStyle, widthCode;
+  uint8_t penDrawn, dashType, typeSet, widthSet;
+};
+LineAttributes SaveLineAttributes();
+void RestoreLineAttributes(const LineAttributes& a);
 void UpdatePen();
 void DrawPixel();
 void DrawFontText(int16_t x, int16_t y, const uint8_t* text, int16_t cellWidth,

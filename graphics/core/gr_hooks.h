@@ -10,7 +10,9 @@ namespace gr {
 
 // drawing context
 void BeginGraphicsDrawing(int8_t session, GrHandle dc);
-void EndGraphicsDrawing(int8_t session, uint16_t callersDc);
+void EndGraphicsDrawing(int8_t session);
+// Closes the batch left open, if any, giving its context and objects back.
+void CloseOpenBatch();
 // attribute defaults record of the emulator
 void SetDefaultAttributes(const uint8_t* data);
 // drawing attributes at a session's graphics reset

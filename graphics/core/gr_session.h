@@ -17,6 +17,13 @@ constexpr int kOrderCarryBytes = 270;
 constexpr uint32_t kPointBufferBytes = 16384;
 constexpr int kPointBufferPoints = 4096;
 constexpr int kSymbolSetCount = 12;   // sets 0 to 11; blocks for 2, 3, 8 to 11
+constexpr uint32_t kSmallSymbolSetBytes = 8192;    // sets 2 and 3
+constexpr uint32_t kLargeSymbolSetBytes = 16384;   // sets 8 to 11
+// The block a symbol set gets at start-up: 0 for sets 0, 1 and 4 to 7.
+constexpr uint32_t SymbolSetCapacity(int set) {
+  return set == 2 || set == 3 ? kSmallSymbolSetBytes
+         : set >= 8 && set < kSymbolSetCount ? kLargeSymbolSetBytes : 0;
+}
 
 // Values that survive from one drawing batch to the next.
 struct SavedDrawState {
@@ -90,7 +97,6 @@ struct GraphicsLibrary {
 
   uint8_t hostCode[256];
   SymbolSetBlock symbolSets[kSymbolSetCount];
-  bool initialised;                   // between init and exit
 };
 
 extern GraphicsLibrary grLib;
@@ -119,6 +125,21 @@ void GrResetLoadState();
 // A load-state reset of another area, run by GrResetLoadState.
 struct GrResetHook {
   explicit GrResetHook(void (*reset)());
+};
+
+// The drawing session set for the life of the value, and put back after:
+// for work on a session other than the one drawing.
+class DrawingSessionScope {
+ public:
+  explicit DrawingSessionScope(int session) : saved_(grLib.drawingSession) {
+    grLib.drawingSession = static_cast<int8_t>(session);
+  }
+  ~DrawingSessionScope() { grLib.drawingSession = saved_; }
+  DrawingSessionScope(const DrawingSessionScope&) = delete;
+  DrawingSessionScope& operator=(const DrawingSessionScope&) = delete;
+
+ private:
+  int8_t saved_;
 };
 
 // The character cell of the session's model from the current window size;

@@ -34,8 +34,8 @@ void ScaleSize(int16_t width, int16_t height, int16_t* outWidth, int16_t* outHei
 int16_t RoundDiv(int32_t dividend, int16_t divisor);
 void ResetGraphicsState(int session, uint16_t model);
 
-// Float to integer, toward zero; NaN gives 0, values beyond the 32-bit
-// range the nearest bound.
-int32_t TruncFloat(float v);
+// To a 32-bit integer, toward zero; NaN gives 0, values beyond the 32-bit
+// range the nearest bound.  Single-precision values pass exactly.
+int32_t TruncToInt32(double v);
 
 }  // namespace gr

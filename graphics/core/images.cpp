@@ -21,12 +21,34 @@ ImageGeometry gImage;
 void ResetImageLoadState() { gImage = ImageGeometry{}; }
 const GrResetHook kImageReset(ResetImageLoadState);
 
-void PlotColumn(int16_t x, int16_t y, int rows) {
-  for (int k = 0; k < rows; ++k) {
-    grDevice.pixelX = x;
-    grDevice.pixelY = Wrap16(y + k);
-    DrawPixel();
-  }
+// The runs of k, 0 <= k < count, whose 16-bit position start + k lies
+// in lo..hi: before and after the position wraps.
+struct Runs {
+  int32_t first[2], last[2];
+};
+Runs VisibleRuns(int32_t start, int32_t count, int32_t lo, int32_t hi) {
+  Runs r{};
+  const int32_t end = start + count - 1;
+  r.first[0] = (lo > start ? lo : start) - start;
+  r.last[0] = (hi < end ? hi : end) - start;
+  if (r.last[0] > 32767 - start) r.last[0] = 32767 - start;
+  int32_t from = lo + 65536 > 32768 ? lo + 65536 : 32768;
+  if (from < start) from = start;
+  r.first[1] = from - start;
+  r.last[1] = (hi + 65536 < end ? hi + 65536 : end) - start;
+  return r;
+}
+
+// The rows of one column that can show.
+void PlotColumn(int16_t x, int16_t y, int rows, const DeviceBox& box) {
+  if (x < box.left || x > box.right) return;
+  const Runs runs = VisibleRuns(y, rows, box.top, box.bottom);
+  for (int run = 0; run < 2; ++run)
+    for (int32_t k = runs.first[run]; k <= runs.last[run]; ++k) {
+      grDevice.pixelX = x;
+      grDevice.pixelY = Wrap16(y + k);
+      DrawPixel();
+    }
 }
 
 // Device rows for the next image row.
@@ -43,58 +65,78 @@ int RowsForRow() {
     }
   } else {
     v += g.deviceHeight;
-    while (v >= g.height) {
-      v -= g.height;
-      ++rows;
-    }
+    rows = static_cast<int>(v / g.height);
+    v %= g.height;
   }
   g.rowAccumulator = Wrap16(v);
   return rows;
+}
+
+// The pels of one row; without a byte left the last one serves again.
+struct RowPels {
+  uint8_t bytes[256];
+  int count;
+  bool At(int64_t i) const {
+    if (count == 0 || i < 0) return false;
+    const int64_t at = i / 8 < count ? i / 8 : count - 1;
+    return (bytes[at] & (0x80 >> (i % 8))) != 0;
+  }
+};
+
+// Enlarged or equal (DW >= W): pel i fills the columns from i * DW / W
+// up to (i + 1) * DW / W, so column j shows pel ((j + 1) * W - 1) / DW.
+void DrawEnlargedRow(const RowPels& pels, int rows, const DeviceBox& box) {
+  const ImageGeometry& g = gImage;
+  const Runs runs = VisibleRuns(g.x0, g.deviceWidth, box.left, box.right);
+  for (int run = 0; run < 2; ++run)
+    for (int64_t j = runs.first[run]; j <= runs.last[run]; ++j)
+      if (pels.At(((j + 1) * g.width - 1) / g.deviceWidth))
+        PlotColumn(Wrap16(g.x0 + j), g.rowY, rows, box);
+}
+
+// Shrunk (DW < W): after pel i the accumulator has passed W
+// ((i + 1) * DW - 1) / W times; a pel that passes it once more puts a
+// column down, ORed with the pel before when that one put none down.
+// The last pel is ORed again into the column before the end.
+void DrawShrunkRow(const RowPels& pels, int rows, const DeviceBox& box) {
+  const ImageGeometry& g = gImage;
+  const int64_t w = g.width, dw = g.deviceWidth;
+  auto columnsAfter = [&](int64_t i) -> int64_t {
+    return i < 0 || dw <= 0 ? 0 : ((i + 1) * dw - 1) / w;
+  };
+  auto putsDown = [&](int64_t i) { return i >= 0 && columnsAfter(i) > columnsAfter(i - 1); };
+  // The pel's value as the walk leaves it.
+  auto value = [&](int64_t i) {
+    if (i < 0) return false;
+    bool p = pels.At(i);
+    if (putsDown(i) && i >= 1 && !putsDown(i - 1)) p = p || pels.At(i - 1);
+    return p;
+  };
+  const int64_t columns = columnsAfter(w - 1);
+  const Runs runs = VisibleRuns(g.x0, static_cast<int32_t>(columns), box.left, box.right);
+  for (int run = 0; run < 2; ++run)
+    for (int64_t j = runs.first[run]; j <= runs.last[run]; ++j) {
+      // The pel that takes the accumulator past W for the (j + 1)th time.
+      const int64_t i = ((j + 1) * w + 1 + dw - 1) / dw - 1;
+      if (value(i)) PlotColumn(Wrap16(g.x0 + j), g.rowY, rows, box);
+    }
+  if (value(w - 1) || value(w - 2))
+    PlotColumn(Wrap16(g.x0 + columns - 1), g.rowY, rows, box);
 }
 
 void DrawImageRow() {
   ImageGeometry& g = gImage;
   int rows = RowsForRow();
   if (rows == 0) return;
-  int16_t x = g.x0;
-  int32_t c = 0;
-  int bit = 0;
-  bool prev = false, pending = false;
-  uint8_t byte = ReadParamByte();
-  for (int i = 0; i < g.width; ++i) {
-    bool p = (byte & (0x80 >> bit)) != 0;
-    if (g.deviceWidth >= g.width) {
-      c += g.deviceWidth;
-      do {
-        c -= g.width;
-        if (p) PlotColumn(x, g.rowY, rows);
-        x = Wrap16(x + 1);
-      } while (c >= g.width);
-    } else {
-      c += g.deviceWidth;
-      if (c > g.width) {
-        if (pending) {
-          p = p || prev;
-          pending = false;
-        }
-        if (p) PlotColumn(x, g.rowY, rows);
-        c -= g.width;
-        x = Wrap16(x + 1);
-      } else {
-        pending = true;
-      }
-      if (i == g.width - 1) {
-        x = Wrap16(x - 1);
-        p = p || prev;
-        if (p) PlotColumn(x, g.rowY, rows);
-      }
-      prev = p;
-    }
-    if (++bit == 8) {
-      bit = 0;
-      // Without a byte left the last one serves again.
-      if (grReader.left > 0) byte = ReadParamByte();
-    }
+  RowPels pels;
+  pels.count = grReader.left;
+  for (int i = 0; i < pels.count; ++i) pels.bytes[i] = ReadParamByte();
+  if (g.width > 0) {
+    const DeviceBox box = VisibleBox();
+    if (g.deviceWidth >= g.width)
+      DrawEnlargedRow(pels, rows, box);
+    else
+      DrawShrunkRow(pels, rows, box);
   }
   g.rowY = Wrap16(g.rowY + rows);
 }

@@ -99,9 +99,8 @@ void OrderSetLineType() {
 }
 
 void OrderSetLineWidth() {
-  int8_t width = static_cast<int8_t>(NextParamByte());
   GraphicsSession& s = DrawingSession();
-  s.lineWidth = width >= 2 ? 2 : 1;
+  s.lineWidth = LineWidthOf(NextParamByte());
   SetLineWidth(s.lineWidth);
 }
 
@@ -152,7 +151,7 @@ void OrderSetCharCell() {
     b = ReadParamSignedByte();
     mode = 1;
   }
-  SetCharCell(w, h, a, b, mode, 0);
+  SetCharCell(w, h, a, b, mode);
   SkipOrderParams();
 }
 

@@ -12,8 +12,6 @@ namespace gr {
 
 namespace {
 
-uint8_t LineWidthOf(uint8_t value) { return static_cast<int8_t>(value) >= 2 ? 2 : 1; }
-
 // Nested length, class byte, value byte: the colour it names.
 uint8_t NestedColour() {
   BeginOrderParams();
@@ -42,7 +40,7 @@ void WindowSubOrder(bool withCharBox) {
   if ((flags & 0x3C) == 0x3C) SetWindow(left, right, bottom, top);
   if (withCharBox)
     SetCharCell(Wrap16(2 * static_cast<int32_t>(right) / 80),
-                Wrap16(2 * static_cast<int32_t>(top) / 32), 0, 0, 0, 0);
+                Wrap16(2 * static_cast<int32_t>(top) / 32), 0, 0, 0);
 }
 
 void Class2(uint8_t code) {
@@ -108,8 +106,7 @@ void OrderControl() {
   if (orderClass == 2) {
     Class2(code);
   } else if (orderClass == 3) {
-    if (code == 0x01) DefineSymbolSet(1);
-    if (code == 0x03) DefineSymbolSet(2);
+    if (code == 0x01 || code == 0x03) DefineSymbolSet();
   } else if (orderClass == 0x80 && code == 0x01) {
     int16_t x, y;
     NestedPair(&x, &y);

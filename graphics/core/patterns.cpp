@@ -68,7 +68,7 @@ int SelectPatternBrush() {
   bool batch = draw.InBatch();
   PatternGlyph glyph{};
   if (d.glyphFlag != 0 && !GetPatternGlyph(static_cast<uint8_t>(d.patternIndex), &glyph)) {
-    // No such glyph in the set: a solid fill.
+    // Without a pattern set: a solid fill.
     d.glyphFlag = 0;
     d.patternIndex = 0;
   }

@@ -72,8 +72,9 @@ void SetGinColour(uint8_t colour) {
 }
 
 void SetLineType(uint8_t type) {
-  if (RecordAreaChange(kChangeLineType, type)) return;
   DrawState& d = DrawingState();
+  d.lineTypeSet = type;
+  if (RecordAreaChange(kChangeLineType, type)) return;
   if (type < kLineTypes) {
     d.lineStyle = kPenStyleMap[type];
     d.penDrawn = (type == 0 || type == 7 || type == 8) ? 1 : 0;
@@ -84,9 +85,35 @@ void SetLineType(uint8_t type) {
   }
 }
 
-void SetLineWidth(int16_t width) {
-  if (RecordAreaChange(kChangeLineWidth, static_cast<uint8_t>(width))) return;
-  DrawingState().widthCode = width > 1 ? 1 : 0;
+uint8_t LineWidthOf(uint8_t value) { return static_cast<int8_t>(value) >= 2 ? 2 : 1; }
+
+void SetLineWidth(uint8_t width) {
+  DrawState& d = DrawingState();
+  d.lineWidthSet = width;
+  if (RecordAreaChange(kChangeLineWidth, width)) return;
+  d.widthCode = LineWidthOf(width) - 1;
+}
+
+LineAttributes SaveLineAttributes() {
+  const DrawState& d = DrawingState();
+  return LineAttributes{d.lineStyle, d.widthCode, d.penDrawn, d.dashType, d.lineTypeSet,
+                        d.lineWidthSet};
+}
+
+void RestoreLineAttributes(const LineAttributes& a) {
+  DrawState& d = DrawingState();
+  if (d.areaCollecting && d.boundary) {
+    // The boundary goes back to what was set before, as it was recorded.
+    SetLineType(a.typeSet);
+    SetLineWidth(a.widthSet);
+    return;
+  }
+  d.lineStyle = a.lineStyle;
+  d.widthCode = a.widthCode;
+  d.penDrawn = a.penDrawn;
+  d.dashType = a.dashType;
+  d.lineTypeSet = a.typeSet;
+  d.lineWidthSet = a.widthSet;
 }
 
 void UpdatePen() {

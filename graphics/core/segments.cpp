@@ -27,8 +27,8 @@ void ResetAttributesToDefaults() {
 void OrderBeginSegment() {
   GraphicsSession& s = DrawingSession();
   if (s.segmentOpen == 0) {
-    grLib.currentX = Wrap16(TruncFloat(grLib.startX));
-    grLib.currentY = Wrap16(TruncFloat(grLib.startY));
+    grLib.currentX = Wrap16(TruncToInt32(grLib.startX));
+    grLib.currentY = Wrap16(TruncToInt32(grLib.startY));
     ResetAttributesToDefaults();
     ResetCharAttributes();
     s.patternSymbol = 16;

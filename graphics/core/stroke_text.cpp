@@ -11,12 +11,8 @@ namespace gr {
 
 namespace {
 
-int16_t TruncDouble(double v) {
-  if (!(v == v)) return 0;
-  if (v > 2147483647.0) v = 2147483647.0;
-  if (v < -2147483648.0) v = -2147483648.0;
-  return Wrap16(static_cast<int32_t>(v));
-}
+// Toward zero, in 16 bits.
+int16_t Trunc16(double v) { return Wrap16(TruncToInt32(v)); }
 
 // A rounded step: n * k / d, plus one when the remainder is half or more.
 int32_t Step(int32_t n, int k, int d) {
@@ -76,8 +72,8 @@ void ShearAndTurnGrid() {
       int32_t x = g.x[i][j], y = g.y[i][j];
       if (a.angleClass == 2) {
         double sx = x + y * r;
-        g.x[i][j] = TruncDouble(sx * grString.cosine - y * grString.sine);
-        g.y[i][j] = TruncDouble(sx * grString.sine + y * grString.cosine);
+        g.x[i][j] = Trunc16(sx * grString.cosine - y * grString.sine);
+        g.y[i][j] = Trunc16(sx * grString.sine + y * grString.cosine);
         continue;
       }
       if (a.shearFlag && a.shearY != 0) x += y * a.shearX / a.shearY;
@@ -131,7 +127,7 @@ void SetStrokeBox(int16_t bw, int16_t bh) {
 
 void UpdateStrokeGrid() {
   CharAttributes& a = DrawingCharAttributes();
-  const int16_t bw = TruncDouble(grString.boxWidth), bh = TruncDouble(grString.boxHeight);
+  const int16_t bw = Trunc16(grString.boxWidth), bh = Trunc16(grString.boxHeight);
   // The grid is shared: it is also rebuilt for another session's string
   // and for a box that a new window or area scale has changed.
   const int8_t session = static_cast<int8_t>(grLib.drawingSession & kGrSessionMask);
@@ -146,8 +142,8 @@ void UpdateStrokeGrid() {
 }
 
 void AdvanceCharPosition(int16_t* x, int16_t* y, int i) {
-  *x = Wrap16(grLib.currentX + TruncDouble((i + 1) * grString.advanceX));
-  *y = Wrap16(grLib.currentY + TruncDouble((i + 1) * grString.advanceY));
+  *x = Wrap16(grLib.currentX + Trunc16((i + 1) * grString.advanceX));
+  *y = Wrap16(grLib.currentY + Trunc16((i + 1) * grString.advanceY));
 }
 
 void DrawStrokeGlyph(int16_t x, int16_t y, uint8_t code) {
@@ -175,8 +171,7 @@ void DrawStrokeGlyph(int16_t x, int16_t y, uint8_t code) {
 
 void DrawStrokeText(int16_t x, int16_t y, const uint8_t* text) {
   if (text == nullptr) return;
-  const GraphicsSession& s = DrawingSession();
-  const uint8_t lineType = s.lineType, lineWidth = s.lineWidth;
+  const LineAttributes before = SaveLineAttributes();
   SetLineType(0);
   SetLineWidth(1);
   const StrokeGrid& g = grString.grid;
@@ -185,8 +180,7 @@ void DrawStrokeText(int16_t x, int16_t y, const uint8_t* text) {
     x = Wrap16(x + g.advanceX);
     y = Wrap16(y - g.advanceY);
   }
-  SetLineType(lineType);
-  SetLineWidth(lineWidth);
+  RestoreLineAttributes(before);
 }
 
 }  // namespace gr

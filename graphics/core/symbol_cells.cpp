@@ -225,12 +225,11 @@ bool GetPatternGlyph(uint8_t code, PatternGlyph* glyph) {
   const int set = grSymbols.patternSet;
   if (glyph == nullptr || set < 8 || set > 11 || code < 0x41) return false;
   const int index = code - 0x41;
+  // A glyph the set lacks leaves its planes clear.
   for (auto& plane : gPatternPlanes) std::memset(plane, 0, sizeof plane);
-  bool any = false;
   for (int p = 0; p < kGlyphPlanes; ++p) {
     uint16_t offset = OffsetOf(set, p, index);
     if (offset == 0) continue;
-    any = true;
     if (grSymbols.patternWidth == 9) {
       ExpandGlyph(set, offset, gPatternPlanes[p]);
     } else {
@@ -238,7 +237,6 @@ bool GetPatternGlyph(uint8_t code, PatternGlyph* glyph) {
         gPatternPlanes[p][2 * r] = StoreByte(set, offset + r);
     }
   }
-  if (!any) return false;
   const bool onePlane = grSymbols.patternPlanes == 0;
   glyph->plane1 = gPatternPlanes[0];
   glyph->plane2 = onePlane ? nullptr : gPatternPlanes[1];

@@ -163,7 +163,7 @@ void LoadSymbolSet(int16_t p1, int16_t length, const uint8_t* data) {
     HeaderCall(u1, static_cast<uint16_t>(length), data);
 }
 
-void DefineSymbolSet(uint8_t) {
+void DefineSymbolSet() {
   uint8_t header[kLoadHeaderBytes] = {0x02, 0x02, 0x03, 0x01};
   for (int i = 4; i < 8; ++i) header[i] = ReadParamByte();
   Definition d{static_cast<int32_t>(static_cast<uint16_t>((header[4] << 8 | header[5]) - 4))};

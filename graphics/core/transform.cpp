@@ -30,10 +30,10 @@ int16_t MapAxis(int16_t v, int32_t deviceExtent, int32_t windowExtent, int16_t i
 
 }  // namespace
 
-int32_t TruncFloat(float v) {
+int32_t TruncToInt32(double v) {
   if (std::isnan(v)) return 0;
-  if (v >= 2147483647.0f) return INT32_MAX;
-  if (v <= -2147483648.0f) return INT32_MIN;
+  if (v >= 2147483647.0) return INT32_MAX;
+  if (v <= -2147483648.0) return INT32_MIN;
   return static_cast<int32_t>(v);
 }
 
@@ -67,12 +67,12 @@ void ComputeScale() {
   t.scaleY = (top - bottom) / static_cast<float>(windowY);
   t.offsetY = bottom - t.scaleY * static_cast<float>(t.windowBottom);
 
-  t.deviceWidth = TruncFloat(right) - TruncFloat(left);
-  t.deviceHeight = TruncFloat(top) - TruncFloat(bottom);
+  t.deviceWidth = TruncToInt32(right) - TruncToInt32(left);
+  t.deviceHeight = TruncToInt32(top) - TruncToInt32(bottom);
   t.windowWidth = windowX;
   t.windowHeight = windowY;
-  t.intOffsetX = Wrap16(TruncFloat(t.offsetX));
-  t.intOffsetY = Wrap16(TruncFloat(t.offsetY));
+  t.intOffsetX = Wrap16(TruncToInt32(t.offsetX));
+  t.intOffsetY = Wrap16(TruncToInt32(t.offsetY));
 }
 
 namespace {
@@ -134,8 +134,8 @@ void WorldToDevice(int16_t x, int16_t y, int16_t* dx, int16_t* dy) {
   if (t.coordSize == 4) {
     float sx = static_cast<float>(x) * t.scaleX + t.offsetX;
     float sy = static_cast<float>(y) * t.scaleY + t.offsetY;
-    mx = Wrap16(TruncFloat(sx + 0.5f));
-    my = Wrap16(TruncFloat(sy + 0.5f));
+    mx = Wrap16(TruncToInt32(sx + 0.5f));
+    my = Wrap16(TruncToInt32(sy + 0.5f));
   } else {
     mx = MapAxis(x, t.deviceWidth, t.windowWidth, t.intOffsetX);
     my = MapAxis(y, t.deviceHeight, t.windowHeight, t.intOffsetY);
@@ -146,13 +146,17 @@ void WorldToDevice(int16_t x, int16_t y, int16_t* dx, int16_t* dy) {
 }
 
 void ScaleSize(int16_t width, int16_t height, int16_t* outWidth, int16_t* outHeight) {
-  *outWidth = Wrap16(TruncFloat(static_cast<float>(width) * grTransform.scaleX + 0.5f));
-  *outHeight = Wrap16(TruncFloat(static_cast<float>(height) * grTransform.scaleY + 0.5f));
+  *outWidth = Wrap16(TruncToInt32(static_cast<float>(width) * grTransform.scaleX + 0.5f));
+  *outHeight = Wrap16(TruncToInt32(static_cast<float>(height) * grTransform.scaleY + 0.5f));
 }
 
 void ResetGraphicsState(int session, uint16_t model) {
   SetCharacterCell(session, model);
-  ResetDrawingAttributes();
+  {
+    // The attribute setters act on the drawing session.
+    DrawingSessionScope as(session);
+    ResetDrawingAttributes();
+  }
   grLib.currentX = grLib.currentY = 0;
   grLib.startX = grLib.startY = 0.0f;
   SetWindow(-320, 320, -175, 175);

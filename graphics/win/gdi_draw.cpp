@@ -62,7 +62,7 @@ void GdiDraw::DeleteMemoryDc(int session) {
 }
 
 bool GdiDraw::BeginBatch(int, GrHandle window, GrHandle dc) {
-  if (batch_.dc) EndBatch(false);
+  if (batch_.dc) EndBatch();
   batch_ = Batch{};
   batch_.window = reinterpret_cast<HWND>(window);
   if (dc) {
@@ -90,7 +90,7 @@ void GdiDraw::DeleteMadeObjects() {
   }
 }
 
-void GdiDraw::EndBatch(bool) {
+void GdiDraw::EndBatch() {
   DeleteMadeObjects();
   // Only a context this device obtained is released.
   if (batch_.ownDc) ReleaseDC(batch_.window, batch_.dc);

@@ -19,7 +19,7 @@ class GdiDraw final : public GrDraw {
   void CreateMemoryDc(int session, GrHandle window) override;
   void DeleteMemoryDc(int session) override;
   bool BeginBatch(int session, GrHandle window, GrHandle dc) override;
-  void EndBatch(bool callersDc) override;
+  void EndBatch() override;
   bool InBatch() const override { return batch_.dc != nullptr; }
   void PushDc(GrHandle dc) override;
   void PopDc() override;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 #include "gr_draw.h"
@@ -17,7 +18,7 @@ class CountingDraw final : public GrDraw {
   long calls = 0;
   void* AllocBlock(uint32_t bytes) override {
     void* block = ::operator new(bytes);
-    for (uint32_t i = 0; i < bytes; ++i) static_cast<uint8_t*>(block)[i] = 0;
+    std::memset(block, 0, bytes);
     return block;
   }
   void FreeBlock(void* block) override { ::operator delete(block); }
@@ -26,7 +27,7 @@ class CountingDraw final : public GrDraw {
   void CreateMemoryDc(int, GrHandle) override {}
   void DeleteMemoryDc(int) override {}
   bool BeginBatch(int, GrHandle, GrHandle) override { return open_ = true; }
-  void EndBatch(bool) override { open_ = false; }
+  void EndBatch() override { open_ = false; }
   bool InBatch() const override { return open_; }
   void PushDc(GrHandle) override {}
   void PopDc() override {}

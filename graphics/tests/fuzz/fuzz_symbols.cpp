@@ -36,7 +36,7 @@ class TouchDraw final : public gr::GrDraw {
   void CreateMemoryDc(int, gr::GrHandle) override {}
   void DeleteMemoryDc(int) override {}
   bool BeginBatch(int, gr::GrHandle, gr::GrHandle) override { return true; }
-  void EndBatch(bool) override {}
+  void EndBatch() override {}
   bool InBatch() const override { return true; }
   void PushDc(gr::GrHandle) override {}
   void PopDc() override {}

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "gr_drawing.h"
 #include "gr_fixture.h"
 #include "gr_gin.h"
+#include "gr_strings.h"
 
 namespace gr {
 namespace {
@@ -156,6 +158,43 @@ TEST(StartUp, InitAndExitHoldAndFreeEverything) {
     EXPECT_TRUE(draw.memoryDcs.empty());
     SetGrDraw(nullptr);
   }
+}
+
+TEST_F(CommandTest, SetupResetsTheSessionSetUpNotTheOneThatDrewLast) {
+  Setup(0, 640, 480);
+  Setup(1, 640, 480);
+  // Character set 1, line type 2, a cell of 20 by 30, each session.
+  std::vector<uint8_t> attributes = {0x38, 1, 0x18, 2, 0x33, 4, 0, 20, 0, 30};
+  for (int s : {1, 0}) {
+    Command(GRC_DRAWING, s, 0, 0);
+    Orders(s, attributes);
+    Command(GRC_DRAWING, s, 1, 0);
+  }
+  Setup(1, 640, 480);
+  EXPECT_EQ(grLib.drawingSession, 0);
+  struct {
+    int session;
+    uint8_t charSet, penDrawn;
+    int16_t cellWidth;
+  } expected[] = {{0, 1, 0, 20}, {1, 0, 1, 8}};
+  for (const auto& e : expected) {
+    EXPECT_EQ(grSessions[e.session].charSet, e.charSet) << e.session;
+    EXPECT_EQ(grDrawStates[e.session].penDrawn, e.penDrawn) << e.session;
+    EXPECT_EQ(grCharAttributes[e.session].cellWidth, e.cellWidth) << e.session;
+  }
+}
+
+TEST_F(CommandTest, ExitClosesTheBatchLeftOpen) {
+  Setup(0, 640, 480);
+  Command(GRC_DRAWING, 0, 0, 0);
+  Orders(0, {0x18, 2, 0x28, 3});
+  draw.Clear();
+  GrExitDll();
+  EXPECT_FALSE(draw.InBatch());
+  const std::string calls = draw.Joined();
+  EXPECT_EQ(draw.Count("EndBatch"), 1) << calls;
+  EXPECT_EQ(draw.Count("ReleaseObjects"), 1) << calls;
+  EXPECT_LT(calls.find("EndBatch"), calls.find("DeleteMemoryDc")) << calls;
 }
 
 TEST_F(CommandTest, StringExportsLeaveAnOpenBatchAsItWas) {

@@ -119,6 +119,14 @@ TEST_F(DrawContextTest, LineTypesAndWidthsGivePens) {
     EXPECT_EQ(calls.back().substr(0, 10), c.pen) << int(c.attribute[0]) << " " << int(c.attribute[1]);
     Orders(0, {0x18, 7, 0x19, 1});
   }
+  // The width byte is signed however it reaches the setter: a default of
+  // 200 that a segment applies is thin, as the order's 200 is.
+  for (uint8_t width : {uint8_t{200}, uint8_t{0x80}}) {
+    SetLineWidth(width);
+    EXPECT_EQ(DrawingState().widthCode, 0) << int(width);
+  }
+  SetLineWidth(127);
+  EXPECT_EQ(DrawingState().widthCode, 1);
 }
 
 TEST_F(DrawContextTest, PositionsAndCellSizeCarryFromBatchToBatch) {

@@ -62,6 +62,25 @@ TEST_F(ImagesTest, ShrunkPelsAreOredInPairsAndTheFirstIsDropped) {
   }
 }
 
+TEST_F(ImagesTest, SizesNotPositiveDrawNothingAndARowReusesItsLastByte) {
+  // One pel a pixel: a row of 24 pels from the one byte 0x81.
+  SetWindow(0, 640, 0, static_cast<int16_t>(top));
+  auto row = [&](int width, int height, std::vector<uint8_t> data) {
+    std::vector<uint8_t> row = {0x92, static_cast<uint8_t>(data.size())};
+    row.insert(row.end(), data.begin(), data.end());
+    std::vector<std::string> xs;
+    for (const std::string& c :
+         Run(Cat({Words(0xD1, {10, Y(50), 0, width, height}), row}), {"SetPixel"}))
+      xs.push_back(c.substr(9, c.find(' ', 9) - 9));
+    return xs;
+  };
+  using V = std::vector<std::string>;
+  EXPECT_EQ(row(24, 1, {0x81}), (V{"10", "17", "18", "25", "26", "33"}));
+  EXPECT_EQ(row(16, 1, {0x01, 0x80}), (V{"17", "18"}));
+  for (auto [w, h] : std::vector<std::pair<int, int>>{{0, 1}, {-8, 1}, {8, 0}, {8, -2}})
+    EXPECT_EQ(row(w, h, {0xFF}), V{}) << w << " x " << h;
+}
+
 TEST_F(ImagesTest, DataWithoutABeginImageDrawsNothing) {
   EXPECT_TRUE(Run({0x92, 2, 0xFF, 0xFF}, {"SetPixel"}).empty());
 }

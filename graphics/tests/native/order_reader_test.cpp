@@ -157,12 +157,19 @@ TEST_F(OrderReaderTest, StopFlagEndsEveryBatchAfterItsFirstOrder) {
   }
 }
 
-TEST_F(OrderReaderTest, FullSizeBatchEndsAtItsLastByte) {
-  // 65536 bytes: the last index is 0xFFFF, the reader must not wrap.
-  std::vector<uint8_t> bytes(65536, 0x00);
-  bytes[65534] = 0x0A;
-  bytes[65535] = 0x01;
-  EXPECT_EQ(GrDft3179G(GRC_ORDERS, 1, 0xFFFF, 0, bytes.data()), 1);
+TEST_F(OrderReaderTest, LastIndexBelowZeroIsABatchWithoutData) {
+  // A count of 0 sent as count - 1: not one byte of the caller's is read.
+  for (int lastIndex : {0xFFFF, 0x8000}) {
+    std::vector<uint8_t> one = {0x0A};
+    EXPECT_EQ(GrDft3179G(GRC_ORDERS, 1, lastIndex, 0, one.data()), 1);
+    EXPECT_EQ(seen, std::vector<std::vector<int>>{});
+    EXPECT_EQ(grSessions[1].carried, 0);
+  }
+  // The largest batch ends at its last byte.
+  std::vector<uint8_t> bytes(32768, 0x00);
+  bytes[32766] = 0x0A;
+  bytes[32767] = 0x01;
+  EXPECT_EQ(GrDft3179G(GRC_ORDERS, 1, 0x7FFF, 0, bytes.data()), 1);
   EXPECT_EQ(seen, (std::vector<std::vector<int>>{{1, 0x0A, 0x01, -1001}}));
   EXPECT_EQ(grSessions[1].carried, 0);
 }

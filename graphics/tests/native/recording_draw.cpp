@@ -111,8 +111,8 @@ bool RecordingDraw::BeginBatch(int session, GrHandle window, GrHandle dc) {
   return dc_ != 0;
 }
 
-void RecordingDraw::EndBatch(bool callersDc) {
-  Record(Line("EndBatch", callersDc ? 1 : 0));
+void RecordingDraw::EndBatch() {
+  Record(Line("EndBatch", callersDc_ ? 1 : 0));
   dc_ = 0;
 }
 

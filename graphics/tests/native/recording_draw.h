@@ -32,7 +32,7 @@ class RecordingDraw : public GrDraw {
   void CreateMemoryDc(int session, GrHandle window) override;
   void DeleteMemoryDc(int session) override;
   bool BeginBatch(int session, GrHandle window, GrHandle dc) override;
-  void EndBatch(bool callersDc) override;
+  void EndBatch() override;
   bool InBatch() const override { return dc_ != 0; }
   void PushDc(GrHandle dc) override;
   void PopDc() override;

@@ -86,7 +86,7 @@ TEST_F(StringsTest, AdvanceAndGlyphOffsetByDirection) {
   } cases[] = {{0, 10, 0, 0, 0}, {1, -10, 0, -10, 0}, {2, 0, 20, 0, 0}, {3, 0, -20, 0, 20}};
   for (const Case& c : cases) {
     SetCharAngle(1, 0);
-    SetCharCell(10, 20, 0, 0, 0, 0);
+    SetCharCell(10, 20, 0, 0, 0);
     SetCharDirection(c.direction);
     grLib.currentX = 100;
     grLib.currentY = 200;
@@ -103,7 +103,7 @@ TEST_F(StringsTest, AdvanceAndGlyphOffsetByDirection) {
 
 TEST_F(StringsTest, FractionalCellAdvancesWithoutAccumulatingRounding) {
   // Fraction format 1, fraction 128: half a unit more, 3.5 a character.
-  SetCharCell(3, 10, 128, 0, 1, 0);
+  SetCharCell(3, 10, 128, 0, 1);
   grLib.currentX = 0;
   grLib.currentY = 0;
   ComputeCharMetrics();
@@ -157,7 +157,7 @@ TEST_F(StringsTest, SharedGridFollowsTheSessionAndTheBox) {
     return calls.empty() ? std::string() : calls[0];
   };
   grLib.drawingSession = 1;
-  SetCharCell(16, 24, 0, 0, 0, 0);
+  SetCharCell(16, 24, 0, 0, 0);
   EXPECT_EQ(session1(), "LineTo 102 185");
   auto first = Run(Cat({Precision(3), Cell(8, 12), Text(100, 200, "A")}), {"LineTo"});
   ASSERT_FALSE(first.empty());
@@ -176,6 +176,19 @@ TEST_F(StringsTest, StrokeTextKeepsTheLineTypeAndWidth) {
   Run(Cat({{0x18, 2}, {0x19, 2}, Precision(3), Text(10, 100, "A")}), {});
   EXPECT_EQ(DrawingState().lineStyle, kPenStyleMap[2]);
   EXPECT_EQ(DrawingState().widthCode, 1);
+}
+
+TEST_F(StringsTest, StrokeTextAfterABeginSegmentPutsBackTheLinesInForce) {
+  // The segment stores the defaults (dotted, thick) and puts solid and
+  // thin in force; the line after the string is drawn solid and thin.
+  grDefaults.lineType = 1;
+  grDefaults.lineWidth = 2;
+  auto calls = Run(Cat({{0x70, 0}, Precision(3), Text(10, 100, "A"), Points(0xC1, {{0, 5}, {9, 5}})}),
+                   {"Polyline", "SetPixel"});
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back(), "Polyline 2 0,5 9,5");
+  EXPECT_EQ(DrawingState().penDrawn, 1);
+  EXPECT_EQ(DrawingState().widthCode, 0);
 }
 
 TEST_F(StringsTest, LabelTurnsNeutralTextBlack) {

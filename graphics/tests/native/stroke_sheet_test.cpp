@@ -126,7 +126,7 @@ TEST(StrokeSheet, EveryGlyphDrawnInsideItsBox) {
       }
     }
   }
-  draw.EndBatch(true);
+  draw.EndBatch();
   GrExitDll();
   SetGrDraw(nullptr);
 

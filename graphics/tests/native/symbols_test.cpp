@@ -1,5 +1,6 @@
 // Programmed symbols: loads of the store, definitions in the order stream,
 // the cells drawn from them and the bounds on what the host sends.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -199,7 +200,10 @@ TEST_F(SymbolsTest, ColourSetDrawsItsPlanes) {
   EXPECT_EQ(g.plane1[0], 0x80);
   EXPECT_NE(g.plane2, nullptr);
   EXPECT_EQ(g.height, 16);
-  EXPECT_FALSE(GetPatternGlyph(0x42, &g));
+  // A glyph the set lacks: its planes clear.
+  ASSERT_TRUE(GetPatternGlyph(0x42, &g));
+  for (const uint8_t* plane : {g.plane1, g.plane2, g.plane3})
+    for (int i = 0; i < 32; ++i) EXPECT_EQ(plane[i], 0) << i;
   EXPECT_FALSE(GetPatternGlyph(0x20, &g));
   EXPECT_TRUE(PatternSymbolSetDefined());
 }
@@ -212,6 +216,37 @@ TEST_F(SymbolsTest, PatternGlyphsOfNarrowCellsAreByteRows) {
   EXPECT_EQ(g.height, 12);
   for (int r = 0; r < 8; ++r) EXPECT_EQ(g.plane1[2 * r], r + 1);
   EXPECT_EQ(g.plane1[16], 0);
+}
+
+TEST_F(SymbolsTest, PatternTheSetLacksIsBuiltFromClearPlanes) {
+  // One plane: the background colour; three planes: black.
+  const std::string one = "SetMonoBrush 9 12 " + Rows("0000", 12);
+  std::string black = "SetColourBrush 9 16 ";
+  for (int i = 0; i < 9 * 16; ++i) black += (i ? "," : "") + RgbText(0);
+  struct Case {
+    int set;
+    uint8_t flags;
+    Bytes ext, glyph;
+    std::string brush;
+  } cases[] = {
+      {10, 0x80, Ext(8, 8, 0), Bytes(8, 0xFF), one},
+      {8, 0x83, Ext(9, 16, 1), Bytes(18, 0xFF), black},
+  };
+  for (const Case& c : cases) {
+    Load(c.set, c.flags, 0x90, 0x41, c.ext, c.glyph);
+    // An area filled with pattern symbol 0x42.
+    auto area = Cat({{0x0A, 2, 0x28, 0x42, 0x68, 0x80}, Points(0xC1, {{0, 0}, {10, 0}, {0, 10}}),
+                     {0x60, 0}});
+    auto calls = Run(area, {"SetMonoBrush", "SetColourBrush", "SetTextColour",
+                                             "SetBkColour"});
+    const auto brush = std::find(calls.begin(), calls.end(), c.brush);
+    ASSERT_NE(brush, calls.end()) << c.set << ": " << ::testing::PrintToString(calls);
+    if (c.set == 10) {
+      ASSERT_GE(brush - calls.begin(), 2);
+      EXPECT_EQ(brush[-2], "SetBkColour " + RgbText(kColourTable[ColourIndexOf(2)]));
+      EXPECT_EQ(brush[-1], "SetTextColour " + RgbText(kColourTable[0]));
+    }
+  }
 }
 
 TEST_F(SymbolsTest, LargeCellsStretchTheirRows) {

@@ -126,10 +126,10 @@ TEST_F(TransformTest, ExtremeValuesStayDefined) {
   int16_t w, h;
   ScaleSize(32767, 32767, &w, &h);
   grTransform.coordSize = 2;
-  EXPECT_EQ(TruncFloat(NAN), 0);
-  EXPECT_EQ(TruncFloat(1e20f), INT32_MAX);
-  EXPECT_EQ(TruncFloat(-1e20f), INT32_MIN);
-  EXPECT_EQ(TruncFloat(-2.7f), -2);
+  EXPECT_EQ(TruncToInt32(NAN), 0);
+  EXPECT_EQ(TruncToInt32(1e20f), INT32_MAX);
+  EXPECT_EQ(TruncToInt32(-1e20f), INT32_MIN);
+  EXPECT_EQ(TruncToInt32(-2.7f), -2);
 }
 
 TEST_F(TransformTest, ResetGraphicsStateEndsWithTheAreaWindowAfterSetup) {
