@@ -15,6 +15,8 @@
 //                         waits for one, prints "open text" (open: how
 //                         many boxes of W exist at that moment), closes
 //                         it and waits until it has gone
+//   tpeek hold PATH MS    opens PATH with no sharing, prints "held", keeps
+//                         it open MS milliseconds (a file in use)
 // W is "#<hex hwnd>" or "class=<name>".  Exit 0, 1 not found, 2 usage.
 #include <windows.h>
 
@@ -154,6 +156,17 @@ int Boxes(const char* arg, const char* count) {
     return 0;
 }
 
+int Hold(const char* path, const char* ms) {
+    HANDLE file = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return 1;
+    std::printf("held\n");
+    std::fflush(stdout);
+    Sleep(std::strtoul(ms, nullptr, 10));
+    CloseHandle(file);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -170,7 +183,8 @@ int main(int argc, char** argv) {
     if (argc == 6 && std::strcmp(argv[1], "post") == 0)
         return Post(argv[2], argv[3], argv[4], argv[5]);
     if (argc == 4 && std::strcmp(argv[1], "boxes") == 0) return Boxes(argv[2], argv[3]);
+    if (argc == 4 && std::strcmp(argv[1], "hold") == 0) return Hold(argv[2], argv[3]);
     std::fprintf(stderr, "usage: tpeek list W | clipboard | item W ID | limit W ID | "
-                         "message NAME | post W NAME FIRST COUNT | boxes W COUNT\n");
+                         "message NAME | post W NAME FIRST COUNT | boxes W COUNT | hold PATH MS\n");
     return 2;
 }
