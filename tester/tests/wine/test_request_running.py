@@ -1,5 +1,5 @@
 """While a request runs inside the library (a 15-second Pause, its wait
-clock three times faster), its dialog's Close, Esc and the main window's
+clock twice as fast), its dialog's Close, Esc and the main window's
 close wait until it returns: the Pause's Exit line is logged, a menu
 command posted meanwhile nests no request, and the close is done after."""
 import os
@@ -9,7 +9,7 @@ import time
 from tprig import (FIXTURE, Emulator, exit_code, probe, remove_settings, Tester,
                    wait_for, winpath, work_folder, write_settings)
 
-os.environ["HLLAPI_WAIT_CLOCK_SCALE"] = "3"
+os.environ["HLLAPI_WAIT_CLOCK_SCALE"] = "2"
 VK_ESCAPE = 0x1B
 
 
