@@ -12,13 +12,14 @@ namespace tester {
 uint8_t ConnectedPS = 0;
 uint8_t ScreenBuffer[kScreenBufferSize];
 char logLine[kLineBufferSize];
-char scratchText[kScratchSize];
+char hexText[kHexTextSize];
 
 void ResetTesterState() {
     ConnectedPS = 0;
     std::memset(ScreenBuffer, 0, sizeof ScreenBuffer);
     logLine[0] = '\0';
-    scratchText[0] = '\0';
+    hexText[0] = '\0';
+    DropNotices();
 }
 
 void tprintf(const char* format, ...) {

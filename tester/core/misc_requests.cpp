@@ -26,10 +26,8 @@ namespace {
 
 void Transfer(uint16_t function, const char* text, int quiet, int async) {
     DoSetSessionParameters(quiet ? "QUIET" : "NOQUIET");
-    size_t n = std::strlen(text);
     uint32_t start = TickCount();
-    IssueText(function, text, static_cast<uint16_t>(n < kScratchSize ? n : kScratchSize - 1),
-              0, async);
+    IssueText(function, text, TextLength(text), 0, async);
     LogTransferTime(TickCount() - start);
 }
 
@@ -39,7 +37,7 @@ void DoSendFile(const char* text, int quiet, int async) { Transfer(90, text, qui
 void DoReceiveFile(const char* text, int quiet, int async) { Transfer(91, text, quiet, async); }
 
 void DoWait(int typeId, int async) {
-    const char* mode = typeId == 112 ? "TWAIT" : typeId == 113 ? "LWAIT" : "NWAIT";
+    const char* mode = typeId == IDC_TWAIT ? "TWAIT" : typeId == IDC_LWAIT ? "LWAIT" : "NWAIT";
     DoSetSessionParameters(mode);
     IssueText(4, mode, 0, 0, async);
 }
@@ -55,7 +53,7 @@ void DoRelease() { IssueLetter(12, 0, 0); }
 
 void DoStartHostNotify(uint8_t letter, int optionId, int async) {
     uint8_t data[16] = {letter};
-    data[1] = optionId == 128 ? 'P' : optionId == 129 ? 'O' : 'B';
+    data[1] = optionId == IDC_OPTION1 ? 'P' : optionId == IDC_OPTION2 ? 'O' : 'B';
     if (async) data[6] = data[1];
     CallBlock call{23, data, 7, 0};
     call.Issue(async);
@@ -70,7 +68,7 @@ void DoCloseIntercept(uint16_t function, uint8_t letter, int async) {
 
 void DoStartKeyIntercept(uint8_t letter, int optionId, int async) {
     uint8_t data[16] = {letter};
-    data[1] = optionId == 128 ? 'L' : 'D';
+    data[1] = optionId == IDC_OPTION1 ? 'L' : 'D';
     CallBlock call{50, data, 7, 0};
     call.Issue(async);
 }

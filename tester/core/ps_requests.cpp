@@ -16,7 +16,7 @@ bool CopyAccepted(uint16_t rc) { return rc == 0 || rc == 4 || rc == 5 || rc == 1
 void DumpLine(int row, int offset, int count) {
     if (count > kScreenBufferSize - offset) count = kScreenBufferSize - offset;
     if (count > kDumpLineBytes) count = kDumpLineBytes;
-    tprintf("Line %i: %s", row, TraceHex(ScreenBuffer + offset, count, scratchText));
+    tprintf("Line %i: %s", row, TraceHex(ScreenBuffer + offset, count, hexText));
 }
 
 }  // namespace
@@ -64,12 +64,11 @@ void DoCopyOIA() {
     uint8_t data[103] = {0};
     CallBlock call{13, data, sizeof data, 0};
     call.Issue();
-    tprintf("Copy OIA Result: %s", TraceHex(data, sizeof data, scratchText));
+    tprintf("Copy OIA Result: %s", TraceHex(data, sizeof data, hexText));
 }
 
 void DoSendKey(const char* text) {
-    size_t n = std::strlen(text);
-    IssueText(3, text, static_cast<uint16_t>(n < kScratchSize ? n : kScratchSize - 1), 0);
+    IssueText(3, text, TextLength(text), 0);
 }
 
 void DoFindFieldLength(const char* parms, uint16_t position) {
@@ -86,8 +85,8 @@ void Search(uint16_t function, const char* text, uint16_t position,
             uint16_t length, int typeId, int directionId) {
     char parms[32];
     std::snprintf(parms, sizeof parms, "%s,%s",
-                  typeId == 108 ? "SRCHALL" : "SRCHFROM",
-                  directionId == 110 ? "SRCHFRWD" : "SRCHBKWD");
+                  typeId == IDC_SEARCHALL ? "SRCHALL" : "SRCHFROM",
+                  directionId == IDC_FORWARD ? "SRCHFRWD" : "SRCHBKWD");
     DoSetSessionParameters(parms);
     IssueText(function, text, length, position);
 }
@@ -108,7 +107,7 @@ const char* FieldAttributeText(unsigned a, char* out) {
     static const char* const display[4] = {
         ",Display, Non-Detectable", ",Display, Detectable",
         ",Bright, Detectable", ",Non-Display, Non-Detectable"};
-    std::snprintf(out, kScratchSize, "%s%s%s%s",
+    std::snprintf(out, kAttributeTextSize, "%s%s%s%s",
                   (a & 0x20) ? "Protected" : "Unprotected",
                   (a & 0x10) ? ",Numeric" : ",Alphanumeric",
                   display[(a & 0x0C) >> 2],
@@ -121,8 +120,9 @@ void DoQueryFieldAttribute(uint16_t position) {
     CallBlock call{14, data, 0, position};
     if (call.Issue() != 0) return;
     unsigned a = call.length;
+    char text[kAttributeTextSize];
     tprintf("Query Field Attribute Result: %u or 0x%2.2X, %s", a, a,
-            FieldAttributeText(a, scratchText));
+            FieldAttributeText(a, text));
 }
 
 }  // namespace tester

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "tester.h"
+#include "tester_ids.h"
 
 namespace tester {
 
@@ -44,8 +45,15 @@ inline void PutWord(uint8_t* p, unsigned v) {
 uint16_t IssueLetter(uint16_t function, uint8_t letter, uint16_t length,
                      int async = 0);
 
+// The longest text a request sends, and a text's length cut to it.
+constexpr size_t kLongestText = 511;
+inline uint16_t TextLength(const char* text) {
+    size_t n = std::strlen(text);
+    return static_cast<uint16_t>(n < kLongestText ? n : kLongestText);
+}
+
 // A text request: the text is copied into a buffer of the builder's own,
-// at most 511 characters, and sent with length and position as given;
+// at most kLongestText characters, and sent with length and position as given;
 // returns the return code, and the returned length in *lengthOut.
 uint16_t IssueText(uint16_t function, const char* text, uint16_t length,
                    uint16_t position, int async = 0,

@@ -22,10 +22,8 @@ uint16_t IssueLetter(uint16_t function, uint8_t letter, uint16_t length,
 
 uint16_t IssueText(uint16_t function, const char* text, uint16_t length,
                    uint16_t position, int async, uint16_t* lengthOut) {
-    uint8_t data[kScratchSize] = {0};
-    size_t n = std::strlen(text);
-    if (n > sizeof data - 1) n = sizeof data - 1;
-    std::memcpy(data, text, n);
+    uint8_t data[kLongestText + 1] = {0};
+    std::memcpy(data, text, TextLength(text));
     CallBlock call{function, data, length, position};
     uint16_t rc = call.Issue(async);
     if (lengthOut) *lengthOut = call.length;
@@ -53,7 +51,7 @@ void DoQuerySystem() {
     uint8_t data[35] = {0};
     CallBlock call{20, data, sizeof data, 0};
     call.Issue();
-    tprintf("Query Systems Result: %s", TraceHex(data, sizeof data, scratchText));
+    tprintf("Query Systems Result: %s", TraceHex(data, sizeof data, hexText));
 }
 
 namespace {
@@ -82,7 +80,7 @@ void DoQuerySessions() {
     for (int i = 0; i < EntriesReturned(call.length); ++i) {
         const uint8_t* entry = data + i * kEntrySize;
         tprintf("    %c - %s", LetterOf(entry[0]),
-                TraceHex(entry, kEntrySize, scratchText));
+                TraceHex(entry, kEntrySize, hexText));
     }
 }
 
@@ -128,9 +126,7 @@ int QueryScreenSize(int* rows, int* columns) {
 
 void DoSetSessionParameters(const char* text) {
     uint16_t length = 0;
-    size_t n = std::strlen(text);
-    IssueText(9, text, static_cast<uint16_t>(n < kScratchSize ? n : kScratchSize - 1),
-              0, 0, &length);
+    IssueText(9, text, TextLength(text), 0, 0, &length);
     tprintf("Set Result: %i paramater(s) recognized", length);
 }
 

@@ -12,7 +12,9 @@ namespace tester {
 // ---- sizes ----
 constexpr int kScreenBufferSize = 7128;     // 27 rows of 132, two bytes each
 constexpr int kLineBufferSize = 512;
-constexpr int kScratchSize = 512;
+constexpr int kHexTextSize = 512;
+constexpr int kNoticeTextSize = 96;
+constexpr int kAttributeTextSize = 80;
 constexpr int kLongestLine = 510;           // tprintf ends the program here
 constexpr int kDetailSize = 256;            // detail of a Call: line, 255 used
 constexpr int kDumpLineBytes = 200;         // bytes shown in one dump line
@@ -21,7 +23,7 @@ constexpr int kDumpLineBytes = 200;         // bytes shown in one dump line
 extern uint8_t ConnectedPS;                  // letter of the connection, 0 none
 extern uint8_t ScreenBuffer[kScreenBufferSize];
 extern char logLine[kLineBufferSize];
-extern char scratchText[kScratchSize];
+extern char hexText[kHexTextSize];          // the hex of result lines
 
 // Back to the state of a program that has just started.
 void ResetTesterState();
@@ -67,6 +69,23 @@ extern const int PMMenuItems[];
 void EnableSessionMenuItems(int flag);
 void EnablePMMenuItems(int flag);
 
+// ---- notices ----
+// The three registered messages that the main window shows in a box.
+enum NoticeKind { kNoticeSystemClose, kNoticeAsync, kNoticeAsyncTransfer };
+struct Notice {
+    int kind;
+    uint32_t wParam;
+    uint32_t lParam;
+};
+// Notices wait here in the order they came while a box is open; the
+// queue grows as they come.  Push fails only when no memory can be had.
+bool PushNotice(const Notice& notice);
+bool PopNotice(Notice* notice);
+int WaitingNotices();
+void DropNotices();
+// The text of a notice's box into out (kNoticeTextSize bytes).
+const char* NoticeText(const Notice& notice, char* out);
+
 // ---- Connect, Set, Copy and Search ----
 // Adds one session-list line through addLine (Connect PS dialogs).
 void FillSessionList(void (*addLine)(void* context, const char* line),
@@ -94,7 +113,8 @@ void DoSearchPS(const char* text, uint16_t position, uint16_t length,
                 int typeId, int directionId);
 void DoQueryCursor();
 void DoQueryFieldAttribute(uint16_t position);
-// The description of a field attribute ("Protected,Numeric,...").
+// The description of a field attribute ("Protected,Numeric,..."), into
+// out (kAttributeTextSize bytes).
 const char* FieldAttributeText(unsigned attribute, char* out);
 
 // ---- Transfer, Wait, Misc ----
@@ -132,9 +152,9 @@ void DoChangePSWindowName(uint8_t letter, int requestId, const char* name);
 struct WindowStatusChoice {
     bool changeState, changeVisibility, changeSize, changePosition,
         changeActive;
-    int stateId;        // 141 Maximize, 142 Minimize, 143 Restore
-    int visibilityId;   // 145 Visible, 146 Invisible
-    int activeId;       // 149 Activate, 150 Deactivate
+    int stateId;        // IDC_MAXIMIZE, IDC_MINIMIZE, IDC_RESTORE
+    int visibilityId;   // IDC_VISIBLE, IDC_INVISIBLE
+    int activeId;       // IDC_ACTIVATE, IDC_DEACTIVATE
 };
 uint16_t WindowStatusFlags(const WindowStatusChoice& choice);
 

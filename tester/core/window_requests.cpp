@@ -50,7 +50,7 @@ void DoSetPMWindowStatus(uint8_t letter, uint16_t flags, uint16_t x,
 void DoChangePSWindowName(uint8_t letter, int requestId, const char* name) {
     uint8_t data[64] = {letter};
     uint16_t length = 4;
-    if (requestId == 153) {
+    if (requestId == IDC_CHANGENAME) {
         data[1] = 1;
         size_t n = std::strlen(name);
         if (n > sizeof data - 3) n = sizeof data - 3;
@@ -64,16 +64,33 @@ void DoChangePSWindowName(uint8_t letter, int requestId, const char* name) {
     call.Issue();
 }
 
+namespace {
+// The flag word of PM Window Status (set).
+enum WindowStatusFlag : uint16_t {
+    kWindowSize = 0x0001,
+    kWindowMove = 0x0002,
+    kWindowShow = 0x0008,
+    kWindowHide = 0x0010,
+    kWindowActivate = 0x0080,
+    kWindowDeactivate = 0x0100,
+    kWindowMinimize = 0x0400,
+    kWindowMaximize = 0x0800,
+    kWindowRestore = 0x1000,
+};
+}  // namespace
+
 uint16_t WindowStatusFlags(const WindowStatusChoice& c) {
     uint16_t flags = 0;
     if (c.changeState)
-        flags |= c.stateId == 141 ? 0x0800 : c.stateId == 142 ? 0x0400 : 0x1000;
-    if (c.changeVisibility) flags |= c.visibilityId == 145 ? 0x0008 : 0x0010;
-    if (c.changeActive) flags |= c.activeId == 149 ? 0x0080 : 0x0100;
+        flags |= c.stateId == IDC_MAXIMIZE   ? kWindowMaximize
+                 : c.stateId == IDC_MINIMIZE ? kWindowMinimize
+                                             : kWindowRestore;
+    if (c.changeVisibility) flags |= c.visibilityId == IDC_VISIBLE ? kWindowShow : kWindowHide;
+    if (c.changeActive) flags |= c.activeId == IDC_ACTIVATE ? kWindowActivate : kWindowDeactivate;
     if (c.changeSize)
-        flags |= 0x0001;
+        flags |= kWindowSize;
     else if (c.changePosition)
-        flags |= 0x0002;
+        flags |= kWindowMove;
     return flags;
 }
 

@@ -71,12 +71,20 @@ INT_PTR CALLBACK FunctionDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDOK:
-            if (!spec) return TRUE;
+            // one request at a time: button 1 again while it runs does nothing
+            if (!spec || RequestRunning()) return TRUE;
+            BeginRequest(dialog);
             spec->run(dialog);
-            if (!spec->staysOpen) EndDialog(dialog, 1);
+            if (EndRequest())
+                EndDialog(dialog, 0);
+            else if (!spec->staysOpen)
+                EndDialog(dialog, 1);
             return TRUE;
         case IDCANCEL:
-            EndDialog(dialog, 0);
+            if (RequestRunning())
+                CloseDialogAfterRequest();
+            else
+                EndDialog(dialog, 0);
             return TRUE;
         case IDC_SESSIONLIST:
             // the session list of the Connect PS dialogs

@@ -66,10 +66,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR,
     EnableSessionMenuItems(0);
     EnablePMMenuItems(0);
 
+    WatchEscapeDuringRequests();
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
+        ShowWaitingNotice();
     }
 
     Ctl3dCall("Ctl3dUnregister");

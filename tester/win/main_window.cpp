@@ -1,7 +1,5 @@
 // The WinHLLAPITrace window: its log list, the menu dispatch and the
 // registered completion messages.
-#include <cstdio>
-
 #include "tester.h"
 #include "tester_ids.h"
 #include "tester_win.h"
@@ -25,14 +23,27 @@ const DirectRow kDirect[] = {
     {IDM_RELEASE, DoRelease},             {0, nullptr},
 };
 
-void ShowAsyncEvent(const char* format, WPARAM wParam, LPARAM lParam) {
-    std::snprintf(scratchText, kScratchSize, format,
-                  static_cast<unsigned>(wParam),
-                  static_cast<unsigned long>(lParam));
-    MessageBoxA(mainWindow, scratchText, "Asynchronous Event Occurred", MB_OK);
+// Posted to the main window when a notice box closes and more wait.
+const UINT kNextNotice = WM_APP + 1;
+const char kNoticeCaption[] = "Asynchronous Event Occurred";
+
+char noticeText[kNoticeTextSize];
+bool noticeOpen = false;
+
+void NoticeArrived(int kind, WPARAM wParam, LPARAM lParam) {
+    Notice notice = {kind, static_cast<uint32_t>(wParam), static_cast<uint32_t>(lParam)};
+    if (!PushNotice(notice)) {
+        // no room to keep it: shown at once rather than lost
+        char text[kNoticeTextSize];
+        MessageBoxA(mainWindow, NoticeText(notice, text), kNoticeCaption, MB_OK);
+        return;
+    }
+    ShowWaitingNotice();
 }
 
 bool MenuCommand(HWND window, int command) {
+    // while a request runs the menu cannot be used
+    if (RequestRunning()) return true;
     switch (command) {
     case IDM_SAVE: SaveLogDialog(); return true;
     case IDM_EXIT: PostQuitMessage(0); return true;
@@ -44,7 +55,9 @@ bool MenuCommand(HWND window, int command) {
     }
     for (const DirectRow* row = kDirect; row->command; ++row) {
         if (row->command == command) {
+            BeginRequest(nullptr);
             row->run();
+            EndRequest();
             return true;
         }
     }
@@ -56,6 +69,17 @@ bool MenuCommand(HWND window, int command) {
 }
 
 }  // namespace
+
+// One notice box at a time: a notice that comes while one is open waits,
+// and the next is shown once the box before it has closed.
+void ShowWaitingNotice() {
+    Notice notice;
+    if (noticeOpen || !PopNotice(&notice)) return;
+    noticeOpen = true;
+    MessageBoxA(mainWindow, NoticeText(notice, noticeText), kNoticeCaption, MB_OK);
+    noticeOpen = false;
+    if (WaitingNotices() > 0) PostMessageA(mainWindow, kNextNotice, 0, 0);
+}
 
 LRESULT CALLBACK WinHLLAPITraceWndProc(HWND window, UINT message, WPARAM wParam,
                                        LPARAM lParam) {
@@ -78,7 +102,15 @@ LRESULT CALLBACK WinHLLAPITraceWndProc(HWND window, UINT message, WPARAM wParam,
                      SWP_NOMOVE | SWP_NOZORDER);
         return 0;
     case WM_CLOSE:
-        if (ConnectedPS != 0) DoDisconnectPS();
+        if (RequestRunning()) {
+            CloseMainAfterRequest();
+            return 0;
+        }
+        if (ConnectedPS != 0) {
+            BeginRequest(nullptr);
+            DoDisconnectPS();
+            EndRequest();
+        }
         break;
     case WM_DESTROY:
         PostQuitMessage(0);
@@ -86,20 +118,20 @@ LRESULT CALLBACK WinHLLAPITraceWndProc(HWND window, UINT message, WPARAM wParam,
     case WM_COMMAND:
         if (MenuCommand(window, LOWORD(wParam))) return 0;
         break;
+    case kNextNotice:
+        ShowWaitingNotice();
+        return 0;
     default:
         if (message == systemCloseMessage && message != 0) {
-            MessageBoxA(mainWindow, "XM_SYSTEMCLOSE Received",
-                        "Asynchronous Event Occurred", MB_OK);
+            NoticeArrived(kNoticeSystemClose, wParam, lParam);
             return 0;
         }
         if (message == asyncMessage && message != 0) {
-            ShowAsyncEvent("WinHLLAPIAsync Received. wParam %4.4X, lParam %8.8lX",
-                           wParam, lParam);
+            NoticeArrived(kNoticeAsync, wParam, lParam);
             return 0;
         }
         if (message == asyncTransferMessage && message != 0) {
-            ShowAsyncEvent("WinHLLAPIAsyncFileTransfer Received. wParam %4.4X, "
-                           "lParam %8.8lX", wParam, lParam);
+            NoticeArrived(kNoticeAsyncTransfer, wParam, lParam);
             return 0;
         }
         break;

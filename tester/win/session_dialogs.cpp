@@ -47,25 +47,27 @@ void CopyStringSetUp(HWND dialog) {
     SetUpEdit(dialog, IDC_DATASTRING, 255, "");
     SetUpEdit(dialog, IDC_PSPOSITION, 4, "1");
 }
-// The typed text into the scratch buffer; true when position and text
-// are both there.
-bool ReadCopyString(HWND dialog, unsigned* position, uint16_t* length) {
-    GetDlgItemTextA(dialog, IDC_DATASTRING, scratchText, kScratchSize);
+// The typed text into text (kTypedTextSize bytes); true when position
+// and text are both there.
+bool ReadCopyString(HWND dialog, char* text, unsigned* position, uint16_t* length) {
+    GetDlgItemTextA(dialog, IDC_DATASTRING, text, kTypedTextSize);
     *position = ReadNumber(dialog, IDC_PSPOSITION);
-    *length = static_cast<uint16_t>(std::strlen(scratchText));
+    *length = static_cast<uint16_t>(std::strlen(text));
     return *position && *length;
 }
 void CopyStringToFieldRun(HWND dialog) {
+    char text[kTypedTextSize];
     unsigned position;
     uint16_t length;
-    if (ReadCopyString(dialog, &position, &length))
-        DoCopyStringToField(scratchText, static_cast<uint16_t>(position), length);
+    if (ReadCopyString(dialog, text, &position, &length))
+        DoCopyStringToField(text, static_cast<uint16_t>(position), length);
 }
 void CopyStringToPSRun(HWND dialog) {
+    char text[kTypedTextSize];
     unsigned position;
     uint16_t length;
-    if (ReadCopyString(dialog, &position, &length))
-        DoCopyStringToPS(scratchText, static_cast<uint16_t>(position), length);
+    if (ReadCopyString(dialog, text, &position, &length))
+        DoCopyStringToPS(text, static_cast<uint16_t>(position), length);
 }
 
 void SendKeySetUp(HWND dialog) { SetUpEdit(dialog, IDC_KEYSTRING, 255, ""); }
@@ -107,11 +109,12 @@ void SearchSetUp(HWND dialog) {
     CheckRadioGroup(dialog, kSearchDirection, IDC_FORWARD);
 }
 void Search(HWND dialog, void (*issue)(const char*, uint16_t, uint16_t, int, int)) {
-    GetDlgItemTextA(dialog, IDC_SEARCHSTRING, scratchText, kScratchSize);
+    char text[kTypedTextSize];
+    GetDlgItemTextA(dialog, IDC_SEARCHSTRING, text, sizeof text);
     unsigned position = ReadNumber(dialog, IDC_SEARCHPOS);
-    uint16_t length = static_cast<uint16_t>(std::strlen(scratchText));
+    uint16_t length = static_cast<uint16_t>(std::strlen(text));
     if (!position || !length) return;
-    issue(scratchText, static_cast<uint16_t>(position), length,
+    issue(text, static_cast<uint16_t>(position), length,
           kSearchType[GetCheckedRadio(dialog, kSearchType)],
           kSearchDirection[GetCheckedRadio(dialog, kSearchDirection)]);
 }

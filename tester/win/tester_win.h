@@ -15,6 +15,23 @@ extern UINT asyncTransferMessage;      // "WinHLLAPIAsyncFileTransfer"
 
 LRESULT CALLBACK WinHLLAPITraceWndProc(HWND, UINT, WPARAM, LPARAM);
 
+// ---- notices ----
+// Shows the oldest waiting notice unless a notice box is already open.
+void ShowWaitingNotice();
+
+// ---- the request in progress ----
+// Marks a request as running (dialog: its dialog, or null) and its end;
+// EndRequest is true when the dialog was asked to close meanwhile.
+bool RequestRunning();
+void BeginRequest(HWND dialog);
+bool EndRequest();
+// Close or Cancel of the dialog, or the main window's close, during a
+// request: done once it has returned.
+void CloseDialogAfterRequest();
+void CloseMainAfterRequest();
+// Esc in a request's dialog counts as its Cancel (installed at start).
+void WatchEscapeDuringRequests();
+
 // ---- the log list ----
 void CopyLogLines(const char* path);   // null: to the clipboard
 void SaveLogDialog();
@@ -23,6 +40,7 @@ void ClearLog();
 void StartLibrary();
 
 // ---- shared dialog helpers ----
+constexpr int kTypedTextSize = 512;    // a text typed into a dialog
 void CenterDialog(HWND dialog);
 int CheckRadioGroup(HWND dialog, const int* group, int id);
 int GetCheckedRadio(HWND dialog, const int* group);

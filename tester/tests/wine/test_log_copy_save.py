@@ -2,13 +2,17 @@
 CR LF (all of them with no selection, with every line or only the last
 one selected; else the selected ones); a new line clears the selection;
 File / Save writes the taken lines through the Save dialog, each ending in
-one CR LF; Save of an empty log writes no file; wide lines grow the
+one CR LF; Save of an empty log writes no file, Save to a file that
+cannot be created (in use elsewhere) writes nothing and reports nothing;
+wide lines grow the
 horizontal range and Clear leaves it.  No emulator is needed: the library
 answers every request without one."""
 import os
+import subprocess
 import sys
 
-from tprig import clipboard, probe, Tester, wait_for, winpath, work_folder
+from tprig import (TPEEK, clipboard, message_boxes, probe, Tester, wait_for, winpath,
+                   work_folder)
 
 SAVE_TITLE = "Save WinHLLAPI Calls to File"
 
@@ -23,13 +27,38 @@ def copied(t):
     return wait_for(lambda: (lambda c: c if c != before else None)(clipboard()), 10)
 
 
-def save(t, path):
+def save(t, path, replace=False):
     t.menu(1010)
     rc, _ = probe("wait", SAVE_TITLE, 15, timeout=30)
     assert rc == 0, "no Save dialog"
     probe("settext", SAVE_TITLE, 1148, winpath(path), check=True)
     probe("click", SAVE_TITLE, 1, check=True)
+    if replace:                 # "File already exists ... replace it?": Yes
+        box = wait_for(lambda: [b for b in message_boxes() if "exists" in b[2]], 15)
+        assert box, "no question before replacing"
+        probe("click", "#" + box[0][0], 6, check=True)
     probe("waitgone", SAVE_TITLE, 15, timeout=30)
+
+
+def save_to_file_in_use(t, path):
+    """Save over a file that another program holds open without sharing:
+    the file stays as it was, no box, the tester runs on."""
+    with open(path, "rb") as f:
+        before = f.read()
+    t.after(3030, 3)                # the log now differs from the file
+    holder = subprocess.Popen(["wine", TPEEK, "hold", winpath(path), "60000"],
+                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL)
+    try:
+        assert holder.stdout.readline().strip() == b"held", "tpeek could not hold the file"
+        save(t, path, replace=True)
+        assert not wait_for(lambda: t.boxes(), 1), "Save reported the failure"
+    finally:
+        holder.kill()
+        holder.wait(10)
+    with open(path, "rb") as f:
+        assert f.read() == before, "Save changed a file it could not create"
+    assert len(t.after(3030, 3)) == 3
 
 
 def main():
@@ -72,6 +101,7 @@ def main():
         save(t, path)
         with open(path, "rb") as f:
             assert f.read() == crlf(log), "saved log"
+        save_to_file_in_use(t, path)
 
         extent = t.extent()
         t.menu(3050)              # a long Exit line: Query Session Status
@@ -79,6 +109,8 @@ def main():
         probe("click", "Query Session Status", 1, check=True)
         wide = t.wait_log(len(log) + 2)
         assert t.extent() > extent, "the long line left the range as it was"
+        assert wide[-1].startswith("Exit: Query Session Status"), wide[-1]
+        assert copied(t) == crlf(wide), "Copy of the log with its long line"
         extent = t.extent()
         t.menu(2020)
         assert wait_for(lambda: t.log() == [], 5), "Clear left lines"
@@ -87,7 +119,6 @@ def main():
         save(t, path)
         assert not os.path.exists(path), "Save of an empty log wrote a file"
         t.shot("log-cleared.png")
-        assert len(wide) > 0
     print("ok")
     return 0
 

@@ -7,6 +7,16 @@
 //   tpeek item W ID       the hwnd (hex) of W's control ID
 //   tpeek limit W ID      the text limit of W's edit control ID
 //   tpeek message NAME    the number of the registered window message NAME
+//   tpeek post W NAME FIRST COUNT
+//                         posts the registered message NAME to W COUNT
+//                         times, wParam FIRST, FIRST + 1, ... and lParam
+//                         wParam << 16 | 0x17 (as a completion of 23)
+//   tpeek boxes W COUNT   takes COUNT message boxes owned by W in turn:
+//                         waits for one, prints "open text" (open: how
+//                         many boxes of W exist at that moment), closes
+//                         it and waits until it has gone
+//   tpeek hold PATH MS    opens PATH with no sharing, prints "held", keeps
+//                         it open MS milliseconds (a file in use)
 // W is "#<hex hwnd>" or "class=<name>".  Exit 0, 1 not found, 2 usage.
 #include <windows.h>
 
@@ -91,6 +101,72 @@ int Limit(const char* arg, const char* id) {
     return 0;
 }
 
+int Post(const char* arg, const char* name, const char* first, const char* count) {
+    HWND window = FindWindowArg(arg);
+    UINT message = RegisterWindowMessageA(name);
+    if (!window || !message) return 1;
+    unsigned long w = std::strtoul(first, nullptr, 0);
+    for (long n = std::atol(count); n > 0; --n, ++w)
+        if (!PostMessageA(window, message, w, static_cast<LPARAM>((w << 16) | 0x17))) return 1;
+    return 0;
+}
+
+struct BoxSearch {
+    HWND owner;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectBox(HWND window, LPARAM data) {
+    BoxSearch* search = reinterpret_cast<BoxSearch*>(data);
+    char name[16] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (std::strcmp(name, "#32770") == 0 && GetWindow(window, GW_OWNER) == search->owner &&
+        GetDlgItem(window, 0xFFFF))
+        search->found.push_back(window);
+    return TRUE;
+}
+
+std::vector<HWND> BoxesOf(HWND owner) {
+    BoxSearch search{owner, {}};
+    EnumWindows(CollectBox, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+int Boxes(const char* arg, const char* count) {
+    HWND owner = FindWindowArg(arg);
+    if (!owner) return 1;
+    for (long n = std::atol(count); n > 0; --n) {
+        std::vector<HWND> boxes;
+        for (int waited = 0; (boxes = BoxesOf(owner)).empty(); waited += 50) {
+            if (waited > 20000) return 1;
+            Sleep(50);
+        }
+        // the most recent box is the one in front: the first in Z order
+        HWND box = boxes.front();
+        char text[256] = "";
+        GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+        std::printf("%d\t%s\n", static_cast<int>(boxes.size()), text);
+        std::fflush(stdout);
+        PostMessageA(box, WM_CLOSE, 0, 0);
+        for (int waited = 0; IsWindow(box); waited += 20) {
+            if (waited > 10000) return 1;
+            Sleep(20);
+        }
+    }
+    return 0;
+}
+
+int Hold(const char* path, const char* ms) {
+    HANDLE file = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return 1;
+    std::printf("held\n");
+    std::fflush(stdout);
+    Sleep(std::strtoul(ms, nullptr, 10));
+    CloseHandle(file);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,6 +180,11 @@ int main(int argc, char** argv) {
         std::printf("%u\n", RegisterWindowMessageA(argv[2]));
         return 0;
     }
-    std::fprintf(stderr, "usage: tpeek list W | clipboard | item W ID | limit W ID | message NAME\n");
+    if (argc == 6 && std::strcmp(argv[1], "post") == 0)
+        return Post(argv[2], argv[3], argv[4], argv[5]);
+    if (argc == 4 && std::strcmp(argv[1], "boxes") == 0) return Boxes(argv[2], argv[3]);
+    if (argc == 4 && std::strcmp(argv[1], "hold") == 0) return Hold(argv[2], argv[3]);
+    std::fprintf(stderr, "usage: tpeek list W | clipboard | item W ID | limit W ID | "
+                         "message NAME | post W NAME FIRST COUNT | boxes W COUNT | hold PATH MS\n");
     return 2;
 }
