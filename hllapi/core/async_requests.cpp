@@ -72,9 +72,9 @@ unsigned PeriodOf(uint16_t function) {
                : kSlowPollMs;
 }
 
-// Starts the slot's timer; its handle.
-uint32_t Arm(HLLAsyncRequest* slot, unsigned period) {
-    PlatformSetTimer(slot->idTimer, ScaledPeriod(period));
+// Starts the slot's timer at its function's period; its handle.
+uint32_t Arm(HLLAsyncRequest* slot) {
+    PlatformSetTimer(slot->idTimer, ScaledPeriod(PeriodOf(slot->wFunction)));
     return slot->idTimer;
 }
 
@@ -122,7 +122,7 @@ Start StartHostNotify(HLLContext* context, WindowHandle window, const uint8_t* d
         TakeSlot(Request(context, index, HLL_START_HOST_NOTIFY, window, mask, kDead));
     if (!slot) return Fail(HLLRC_SYSTEM_ERROR);
     StartNotify(block, mask);
-    return {Arm(slot, kFastPollMs), HLLRC_OK};
+    return {Arm(slot), HLLRC_OK};
 }
 
 Start StartKeyIntercept(HLLContext* context, WindowHandle window, const uint8_t* data) {
@@ -136,7 +136,7 @@ Start StartKeyIntercept(HLLContext* context, WindowHandle window, const uint8_t*
         TakeSlot(Request(context, index, HLL_START_KEY_INTERCEPT, window, option, kDead));
     if (!slot) return Fail(HLLRC_SYSTEM_ERROR);
     TakeKeyIntercept(context, index, block, option);
-    return {Arm(slot, kFastPollMs), HLLRC_OK};
+    return {Arm(slot), HLLRC_OK};
 }
 
 Start StartCloseIntercept(HLLContext* context, WindowHandle window, uint8_t* data,
@@ -147,10 +147,8 @@ Start StartCloseIntercept(HLLContext* context, WindowHandle window, uint8_t* dat
     HLLAsyncRequest* slot = TakeSlot(
         Request(context, index, HLL_START_CLOSE_INTERCEPT, window, 0, kDead));
     if (!slot) return Fail(HLLRC_SYSTEM_ERROR);
-    // What the synchronous start does once its session is found.
-    for (int i = 1; data && i <= 4 && i < length; ++i) data[i] = 0;
-    StartCloseIntercept(block);
-    return {Arm(slot, kSlowPollMs), HLLRC_OK};
+    StartCloseIntercept(data, length, block);
+    return {Arm(slot), HLLRC_OK};
 }
 
 Start StartTransfer(HLLContext* context, WindowHandle window, uint16_t function,
@@ -165,7 +163,7 @@ Start StartTransfer(HLLContext* context, WindowHandle window, uint16_t function,
         FreeAsyncRequest(context, slot, index, function);
         return Fail(code);
     }
-    return {Arm(slot, kSlowPollMs), HLLRC_OK};
+    return {Arm(slot), HLLRC_OK};
 }
 
 Start StartWait(HLLContext* context, WindowHandle window, uint8_t* data, uint16_t length) {
@@ -187,7 +185,7 @@ Start StartWait(HLLContext* context, WindowHandle window, uint8_t* data, uint16_
         FreeAsyncRequest(context, slot, context->iSession, HLL_WAIT);
         return Fail(HllWait(call));
     }
-    return {Arm(slot, kFastPollMs), HLLRC_OK};
+    return {Arm(slot), HLLRC_OK};
 }
 
 // ---- the polling ----
@@ -374,7 +372,7 @@ void AsyncTimerTick(unsigned handle) {
 void RestartAsyncTimers() {
     TableHold hold(tableLock);
     for (HLLAsyncRequest& slot : asyncRequests)
-        if (slot.wFunction) PlatformSetTimer(slot.idTimer, ScaledPeriod(PeriodOf(slot.wFunction)));
+        if (slot.wFunction) Arm(&slot);
 }
 
 }  // namespace hl

@@ -82,6 +82,9 @@ int HllSetCursor(HllCall& call);               // 40
 // ---- routines of other areas that the frame calls ----
 // Ends the caller's connection as Disconnect PS does (ResetContext).
 void DisconnectContext(HLLContext* context);
+// The end of a connection in the block and the session's entry; takes no
+// lock and sends nothing.
+void ReleaseConnection(const SessionBlockView& block, HLLSessionEntry& entry);
 // Starts the session of this letter from its profile; its code.
 int AutoStartSession(HLLContext* context, char letter);
 // Ends every asynchronous request of the caller (ResetContext).

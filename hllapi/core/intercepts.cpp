@@ -49,7 +49,8 @@ void StartNotify(const SessionBlockView& block, int mask) {
     block.Set(ScbField::wHostUpdate, 0);
 }
 
-void StartCloseIntercept(const SessionBlockView& block) {
+void StartCloseIntercept(uint8_t* data, int length, const SessionBlockView& block) {
+    for (int i = 1; data && i <= 4 && i < length; ++i) data[i] = 0;
     block.Set(ScbField::iCloseIntercept, 1);
     block.Set(ScbField::iCloseRequested, 0);
 }
@@ -116,9 +117,7 @@ int HllStartCloseIntercept(HllCall& call) {
     SessionBlockView block;
     if (int code = SessionOfLetter(call.context, call.data, &index, &block)) return code;
     FreeAsyncRequest(call.context, nullptr, index, HLL_START_CLOSE_INTERCEPT);
-    // Bytes 1-4 are cleared, none past the caller's length word.
-    for (int i = 1; call.data && i <= 4 && i < call.length; ++i) call.data[i] = 0;
-    StartCloseIntercept(block);
+    StartCloseIntercept(call.data, call.length, block);
     return HLLRC_OK;
 }
 

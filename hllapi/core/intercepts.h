@@ -30,8 +30,9 @@ void TakeKeyIntercept(HLLContext* context, int session,
                       const SessionBlockView& block, int option);
 // Turns host notification on with this mask.
 void StartNotify(const SessionBlockView& block, int mask);
-// Turns the close intercept on.
-void StartCloseIntercept(const SessionBlockView& block);
+// Turns the close intercept on; bytes 1-4 of the data string are cleared,
+// none past the caller's length word.
+void StartCloseIntercept(uint8_t* data, int length, const SessionBlockView& block);
 
 // The next queued key (0 when the queue is empty or its indexes are not
 // inside 0 to 127); the entry is zeroed and the head advanced.

@@ -22,12 +22,8 @@ SessionBlockView MappedBlock(int index) {
 void GiveBackConnections() {
     for (HLLContext& c : contexts) {
         if (!c.dwOwner) continue;
-        if (c.bConnected) {
-            const SessionBlockView block = MappedBlock(c.iSession);
-            block.Set(ScbField::iReserved, 0);
-            block.Set(ScbField::iCloseRequested, 0);
-            block.Set(ScbField::iConnected, 0);
-        }
+        if (c.bConnected && c.iSession >= 0 && c.iSession < kSessions)
+            ReleaseConnection(MappedBlock(c.iSession), sessionEntries[c.iSession]);
         for (int i = 0; i < kSessions; ++i)
             if (c.aKeyIntercept[i]) MappedBlock(i).Set(ScbField::iKeyIntercept, 0);
     }

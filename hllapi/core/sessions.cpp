@@ -17,7 +17,8 @@ char UpperLetter(const uint8_t* data) {
 
 bool IsBlankLetter(char c) { return c == 0 || c == ' '; }
 
-// The end of a connection in the block and the session's entry.
+}  // namespace
+
 void ReleaseConnection(const SessionBlockView& block, HLLSessionEntry& entry) {
     block.Set(ScbField::iReserved, 0);
     block.Set(ScbField::iCloseRequested, 0);
@@ -25,6 +26,8 @@ void ReleaseConnection(const SessionBlockView& block, HLLSessionEntry& entry) {
     entry.bConnected = 0;
     entry.lpOwner = nullptr;
 }
+
+namespace {
 
 // Disconnect PS: the code; the caller's own flag is left to the caller.
 int Disconnect(HLLContext* context) {

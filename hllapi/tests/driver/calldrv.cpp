@@ -311,6 +311,19 @@ void PrintCpuTime() {
 std::string Trimmed(const std::string& line);
 bool StartsWith(const std::string& line, const char* word);
 
+// "ITEM ; ITEM ; ...": the items, trimmed, the empty ones left out (a lone
+// ';' stays inside an item, as in a data string).
+std::vector<std::string> SplitList(const std::string& rest) {
+  std::vector<std::string> items;
+  for (size_t at = 0;;) {
+    size_t end = rest.find(" ; ", at);
+    std::string item = Trimmed(rest.substr(at, end == std::string::npos ? end : end - at));
+    if (!item.empty()) items.push_back(item);
+    if (end == std::string::npos) return items;
+    at = end + 3;
+  }
+}
+
 // One step of a thread's round: a call, or an asynchronous call.
 struct Step {
   bool async = false;
@@ -359,19 +372,15 @@ std::string RunThreads(const std::string& line) {
   size_t colon = line.find(':');
   if (colon == std::string::npos) return "threads T N [options] : CALL";
   ThreadRun run;
-  std::string rest = line.substr(colon + 1);
   bool async = false;
-  for (size_t at = 0; at <= rest.size();) {
-    size_t end = rest.find(';', at);
-    if (end == std::string::npos) end = rest.size();
+  for (std::string text : SplitList(line.substr(colon + 1))) {
     Step step;
-    std::string text = Trimmed(rest.substr(at, end - at));
     if (StartsWith(text, "async")) step.async = async = true, text = text.substr(5);
     std::string error = ParseCall(text, &step.call);
     if (!error.empty()) return error;
     run.steps.push_back(step);
-    at = end + 1;
   }
+  if (run.steps.empty()) return "threads T N [options] : CALL";
   if (async) AsyncWindow();   // made here, on the thread that outlives the others
   char word[64];
   const char* p = line.c_str() + 7;
@@ -437,14 +446,8 @@ bool SplitItems(const std::string& arg, long long* number, std::vector<std::stri
   if (colon == std::string::npos || !ParseInt(Trimmed(arg.substr(0, colon)), number) ||
       *number < 0)
     return false;
-  std::string rest = arg.substr(colon + 1);
-  for (size_t at = 0;;) {
-    size_t end = rest.find(" ; ", at);
-    std::string item = Trimmed(rest.substr(at, end == std::string::npos ? end : end - at));
-    if (!item.empty()) items->push_back(item);
-    if (end == std::string::npos) return true;
-    at = end + 3;
-  }
+  *items = SplitList(arg.substr(colon + 1));
+  return true;
 }
 
 // The items of a "spawn" line run on a thread of their own, numbered N in
