@@ -39,14 +39,21 @@ Runs VisibleRuns(int32_t start, int32_t count, int32_t lo, int32_t hi) {
   return r;
 }
 
-// The rows of one column that can show.
-void PlotColumn(int16_t x, int16_t y, int rows, const DeviceBox& box) {
-  if (x < box.left || x > box.right) return;
-  const Runs runs = VisibleRuns(y, rows, box.top, box.bottom);
+// The device rows of one image row that can show, worked out once for
+// the row, and the columns that can.
+struct RowSpan {
+  int16_t y;
+  Runs rows;
+  int32_t left, right;
+  bool Empty() const { return rows.first[0] > rows.last[0] && rows.first[1] > rows.last[1]; }
+};
+
+void PlotColumn(int16_t x, const RowSpan& span) {
+  if (x < span.left || x > span.right) return;
   for (int run = 0; run < 2; ++run)
-    for (int32_t k = runs.first[run]; k <= runs.last[run]; ++k) {
+    for (int32_t k = span.rows.first[run]; k <= span.rows.last[run]; ++k) {
       grDevice.pixelX = x;
-      grDevice.pixelY = Wrap16(y + k);
+      grDevice.pixelY = Wrap16(span.y + k);
       DrawPixel();
     }
 }
@@ -85,20 +92,20 @@ struct RowPels {
 
 // Enlarged or equal (DW >= W): pel i fills the columns from i * DW / W
 // up to (i + 1) * DW / W, so column j shows pel ((j + 1) * W - 1) / DW.
-void DrawEnlargedRow(const RowPels& pels, int rows, const DeviceBox& box) {
+void DrawEnlargedRow(const RowPels& pels, const RowSpan& span) {
   const ImageGeometry& g = gImage;
-  const Runs runs = VisibleRuns(g.x0, g.deviceWidth, box.left, box.right);
+  const Runs runs = VisibleRuns(g.x0, g.deviceWidth, span.left, span.right);
   for (int run = 0; run < 2; ++run)
     for (int64_t j = runs.first[run]; j <= runs.last[run]; ++j)
       if (pels.At(((j + 1) * g.width - 1) / g.deviceWidth))
-        PlotColumn(Wrap16(g.x0 + j), g.rowY, rows, box);
+        PlotColumn(Wrap16(g.x0 + j), span);
 }
 
 // Shrunk (DW < W): after pel i the accumulator has passed W
 // ((i + 1) * DW - 1) / W times; a pel that passes it once more puts a
 // column down, ORed with the pel before when that one put none down.
 // The last pel is ORed again into the column before the end.
-void DrawShrunkRow(const RowPels& pels, int rows, const DeviceBox& box) {
+void DrawShrunkRow(const RowPels& pels, const RowSpan& span) {
   const ImageGeometry& g = gImage;
   const int64_t w = g.width, dw = g.deviceWidth;
   auto columnsAfter = [&](int64_t i) -> int64_t {
@@ -113,15 +120,15 @@ void DrawShrunkRow(const RowPels& pels, int rows, const DeviceBox& box) {
     return p;
   };
   const int64_t columns = columnsAfter(w - 1);
-  const Runs runs = VisibleRuns(g.x0, static_cast<int32_t>(columns), box.left, box.right);
+  const Runs runs = VisibleRuns(g.x0, static_cast<int32_t>(columns), span.left, span.right);
   for (int run = 0; run < 2; ++run)
     for (int64_t j = runs.first[run]; j <= runs.last[run]; ++j) {
       // The pel that takes the accumulator past W for the (j + 1)th time.
       const int64_t i = ((j + 1) * w + 1 + dw - 1) / dw - 1;
-      if (value(i)) PlotColumn(Wrap16(g.x0 + j), g.rowY, rows, box);
+      if (value(i)) PlotColumn(Wrap16(g.x0 + j), span);
     }
   if (value(w - 1) || value(w - 2))
-    PlotColumn(Wrap16(g.x0 + columns - 1), g.rowY, rows, box);
+    PlotColumn(Wrap16(g.x0 + columns - 1), span);
 }
 
 void DrawImageRow() {
@@ -131,12 +138,14 @@ void DrawImageRow() {
   RowPels pels;
   pels.count = grReader.left;
   for (int i = 0; i < pels.count; ++i) pels.bytes[i] = ReadParamByte();
-  if (g.width > 0) {
-    const DeviceBox box = VisibleBox();
+  const DeviceBox box = VisibleBox();
+  const RowSpan span{g.rowY, VisibleRuns(g.rowY, rows, box.top, box.bottom), box.left,
+                     box.right};
+  if (g.width > 0 && !span.Empty()) {
     if (g.deviceWidth >= g.width)
-      DrawEnlargedRow(pels, rows, box);
+      DrawEnlargedRow(pels, span);
     else
-      DrawShrunkRow(pels, rows, box);
+      DrawShrunkRow(pels, span);
   }
   g.rowY = Wrap16(g.rowY + rows);
 }
