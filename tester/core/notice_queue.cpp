@@ -53,23 +53,14 @@ void DropNotices() {
 }
 
 const char* NoticeText(const Notice& notice, char* out) {
-    switch (notice.kind) {
-    case kNoticeSystemClose:
+    if (notice.kind == kNoticeSystemClose) {
         std::snprintf(out, kNoticeTextSize, "XM_SYSTEMCLOSE Received");
-        break;
-    case kNoticeAsync:
-        std::snprintf(out, kNoticeTextSize,
-                      "WinHLLAPIAsync Received. wParam %4.4X, lParam %8.8lX",
-                      static_cast<unsigned>(notice.wParam),
-                      static_cast<unsigned long>(notice.lParam));
-        break;
-    default:
-        std::snprintf(out, kNoticeTextSize,
-                      "WinHLLAPIAsyncFileTransfer Received. wParam %4.4X, lParam %8.8lX",
-                      static_cast<unsigned>(notice.wParam),
-                      static_cast<unsigned long>(notice.lParam));
-        break;
+        return out;
     }
+    std::snprintf(out, kNoticeTextSize, "%s Received. wParam %4.4X, lParam %8.8lX",
+                  notice.kind == kNoticeAsync ? "WinHLLAPIAsync" : "WinHLLAPIAsyncFileTransfer",
+                  static_cast<unsigned>(notice.wParam),
+                  static_cast<unsigned long>(notice.lParam));
     return out;
 }
 

@@ -9,13 +9,8 @@ import time
 from tprig import Tester, tpeek, wait_for
 
 
-def async_text(w):
-    return "WinHLLAPIAsync Received. wParam %04X, lParam %08X" % (w, (w << 16) | 0x17)
-
-
-def transfer_text(w):
-    return "WinHLLAPIAsyncFileTransfer Received. wParam %04X, lParam %08X" % (
-        w, (w << 16) | 0x17)
+def notice_text(name, w):
+    return "%s Received. wParam %04X, lParam %08X" % (name, w, (w << 16) | 0x17)
 
 
 def post(t, name, first, count):
@@ -34,8 +29,8 @@ def main():
         time.sleep(1.5)            # time enough for boxes to pile up
         assert len(t.boxes()) == 1, t.boxes()
 
-        want = ([async_text(w) for w in range(1, 22)] +
-                [transfer_text(w) for w in range(22, 42)] +
+        want = ([notice_text("WinHLLAPIAsync", w) for w in range(1, 22)] +
+                [notice_text("WinHLLAPIAsyncFileTransfer", w) for w in range(22, 42)] +
                 ["XM_SYSTEMCLOSE Received"] * 10)
         rc, out = tpeek("boxes", t.main, len(want), timeout=240)
         taken = [line.split("\t", 1) for line in out.decode("latin-1").splitlines()]
